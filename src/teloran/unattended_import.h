@@ -7,5 +7,5 @@
 // as at start-up, without the question, and each file gets one summary line
 // and the run a total. Returns the exit code: 0 when every file was read,
 // 1 when a file failed, 2 when the run could not start.
-int runUnattendedImport(const QString& mainIniFileName, const QString& userName, const QString& executableFolder,
-                        QTextStream& out, QTextStream& err);
+int runUnattendedImport(const QString& mainIniFileName, const QString& userName,
+                        const QString& executableFolder, QTextStream& out, QTextStream& err);

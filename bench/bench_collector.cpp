@@ -3,7 +3,7 @@
 // syncing every record to the disk. Run from a folder on the real disk:
 //   build/bench/bench_collector [folder]
 
-#include "core/collector.h"
+#include "collector/core/collector.h"
 
 #include <QCoreApplication>
 #include <QDir>

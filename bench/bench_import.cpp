@@ -5,11 +5,11 @@
 //   bench_import sqlite|postgresql LINES [bulk|naive]
 // PostgreSQL needs TELORAN_TEST_PG (scripts/with-postgres starts a server).
 
-#include "core/data_module.h"
-#include "core/import_run.h"
-#include "core/ini_file.h"
-#include "core/installer.h"
-#include "core/messages.h"
+#include "app/core/data_module.h"
+#include "app/core/installer.h"
+#include "common/core/ini_file.h"
+#include "common/core/messages.h"
+#include "import/core/import_run.h"
 
 #include <QCoreApplication>
 #include <QDir>

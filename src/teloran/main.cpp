@@ -3,22 +3,22 @@
 // installation, imports the waiting call-record files unattended, or opens
 // an installation, brings its database up to date and reports it.
 
-#include "core/connection_settings.h"
-#include "core/data_module.h"
-#include "core/installer.h"
-#include "core/startup.h"
-#include "core/terminal.h"
-#include "core/text_utils.h"
-#include "core/users.h"
-#include "unattended_import.h"
+#include "app/core/connection_settings.h"
+#include "app/core/data_module.h"
+#include "app/core/installer.h"
+#include "app/core/startup.h"
+#include "app/core/users.h"
+#include "common/core/terminal.h"
+#include "common/core/text_utils.h"
+#include "teloran/unattended_import.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
 #ifdef TELORAN_WINDOWS
-#include "teloran_windows.h"
-#include "ui/dialog_reporter.h"
+#include "common/ui/dialog_reporter.h"
+#include "teloran/teloran_windows.h"
 
 #include <QApplication>
 #endif
@@ -194,7 +194,7 @@ int windowMain(int argc, char** argv)
     describe(parser);
     parser.process(app);
     const QString folder = QCoreApplication::applicationDirPath();
-    return runTeloranWindows(mainIniFileName(parser.positionalArguments().value(0), folder), folder);
+    return teloran::runTeloranWindows(mainIniFileName(parser.positionalArguments().value(0), folder), folder);
 }
 #endif
 

@@ -1,13 +1,15 @@
-#include "teloran_windows.h"
+#include "teloran/teloran_windows.h"
 
-#include "core/login.h"
-#include "ui/import_list_window.h"
-#include "ui/import_window.h"
-#include "ui/main_window.h"
+#include "app/core/login.h"
+#include "app/ui/main_window.h"
+#include "import/ui/import_list_window.h"
+#include "import/ui/import_window.h"
 
 #include <QApplication>
 
 using namespace Qt::StringLiterals;
+
+namespace teloran {
 
 TeloranWindows::TeloranWindows(const QString& mainIniFileName, const QString& executableFolder,
                                LastUser& lastUser)
@@ -39,3 +41,5 @@ int runTeloranWindows(const QString& mainIniFileName, const QString& executableF
     main.show();
     return QApplication::exec();
 }
+
+} // namespace teloran

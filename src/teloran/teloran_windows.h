@@ -5,6 +5,9 @@
 #include <memory>
 
 class LastUser;
+
+namespace teloran {
+
 class TdlAform1;
 class TdlBeolv;
 class TdlBeolvas;
@@ -33,3 +36,5 @@ private:
 
 // The window program: shows the main window and runs until it closes.
 int runTeloranWindows(const QString& mainIniFileName, const QString& executableFolder);
+
+} // namespace teloran

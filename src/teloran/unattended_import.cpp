@@ -1,9 +1,9 @@
-#include "unattended_import.h"
+#include "teloran/unattended_import.h"
 
-#include "core/data_module.h"
-#include "core/import_run.h"
-#include "core/startup.h"
-#include "core/users.h"
+#include "app/core/data_module.h"
+#include "app/core/startup.h"
+#include "app/core/users.h"
+#include "import/core/import_run.h"
 
 using namespace Qt::StringLiterals;
 

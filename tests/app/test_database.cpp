@@ -1,6 +1,6 @@
 #include "test_database.h"
 
-#include "core/ini_file.h"
+#include "common/core/ini_file.h"
 
 #include <QDir>
 #include <QSqlDatabase>

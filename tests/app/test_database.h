@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/connection_settings.h"
-#include "core/data_module.h"
+#include "app/core/connection_settings.h"
+#include "app/core/data_module.h"
 #include "temp_folder.h"
 
 #include <QByteArray>

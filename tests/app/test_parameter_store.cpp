@@ -1,5 +1,5 @@
-#include "core/parameter_store.h"
-#include "core/setup_geometry.h"
+#include "app/core/parameter_store.h"
+#include "app/core/setup_geometry.h"
 #include "recording_reporter.h"
 #include "temp_folder.h"
 #include "test_main.h"

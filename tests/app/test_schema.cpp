@@ -1,4 +1,4 @@
-#include "core/schema.h"
+#include "app/core/schema.h"
 #include "recording_reporter.h"
 #include "test_database.h"
 #include "test_main.h"

@@ -1,6 +1,6 @@
-#include "core/data_module.h"
-#include "core/password.h"
-#include "core/secret_codes.h"
+#include "app/core/data_module.h"
+#include "app/core/secret_codes.h"
+#include "common/core/password.h"
 #include "test_database.h"
 #include "test_main.h"
 

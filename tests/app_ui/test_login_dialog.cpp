@@ -1,18 +1,19 @@
-#include "core/data_module.h"
-#include "core/users.h"
+#include "app/core/data_module.h"
+#include "app/core/users.h"
+#include "app/ui/login_dialog.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dialog_reporter.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/next_answer.h"
 #include "modal_steps.h"
 #include "test_database.h"
 #include "test_main.h"
-#include "ui/buttons.h"
-#include "ui/dialog_reporter.h"
-#include "ui/dos_edit.h"
-#include "ui/login_dialog.h"
-#include "ui/next_answer.h"
 
 #include <QLabel>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace teloran;
 
 namespace {
 

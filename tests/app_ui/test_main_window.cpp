@@ -1,21 +1,21 @@
-#include "core/data_module.h"
-#include "core/ini_file.h"
-#include "core/login.h"
-#include "core/parameter_store.h"
-#include "core/users.h"
+#include "app/core/data_module.h"
+#include "app/core/login.h"
+#include "app/core/parameter_store.h"
+#include "app/core/users.h"
+#include "app/ui/about_box.h"
+#include "app/ui/login_dialog.h"
+#include "app/ui/main_window.h"
+#include "app/ui/setup_dialog.h"
+#include "app/ui/users_form.h"
+#include "common/core/ini_file.h"
+#include "common/core/simple_dialog_layout.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dialog_reporter.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/next_answer.h"
 #include "modal_steps.h"
 #include "test_database.h"
 #include "test_main.h"
-#include "ui/about_box.h"
-#include "ui/buttons.h"
-#include "ui/dialog_reporter.h"
-#include "ui/dos_edit.h"
-#include "ui/login_dialog.h"
-#include "ui/main_window.h"
-#include "ui/next_answer.h"
-#include "ui/setup_dialog.h"
-#include "ui/simple_dialog_layout.h"
-#include "ui/users_form.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,6 +27,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace teloran;
 
 namespace {
 

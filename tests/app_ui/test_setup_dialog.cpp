@@ -1,14 +1,14 @@
-#include "core/ini_file.h"
-#include "core/parameter_store.h"
-#include "core/setup_geometry.h"
+#include "app/core/parameter_store.h"
+#include "app/core/setup_geometry.h"
+#include "app/ui/setup_dialog.h"
+#include "common/core/ini_file.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dialog_reporter.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/next_answer.h"
 #include "modal_steps.h"
 #include "temp_folder.h"
 #include "test_main.h"
-#include "ui/buttons.h"
-#include "ui/dialog_reporter.h"
-#include "ui/dos_edit.h"
-#include "ui/next_answer.h"
-#include "ui/setup_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,6 +17,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace teloran;
 
 namespace {
 

@@ -1,22 +1,23 @@
-#include "core/data_module.h"
-#include "core/login.h"
-#include "core/users.h"
+#include "app/core/data_module.h"
+#include "app/core/login.h"
+#include "app/core/users.h"
+#include "app/ui/input_dialog.h"
+#include "app/ui/user_list_model.h"
+#include "app/ui/users_form.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dialog_reporter.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/next_answer.h"
 #include "modal_steps.h"
 #include "test_database.h"
 #include "test_main.h"
-#include "ui/buttons.h"
-#include "ui/dialog_reporter.h"
-#include "ui/dos_edit.h"
-#include "ui/input_dialog.h"
-#include "ui/next_answer.h"
-#include "ui/user_list_model.h"
-#include "ui/users_form.h"
 
 #include <QAbstractItemModelTester>
 #include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace teloran;
 
 namespace {
 

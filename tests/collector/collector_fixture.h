@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/clock.h"
-#include "core/collector.h"
-#include "core/cp1250.h"
-#include "core/working_file.h"
+#include "collector/core/collector.h"
+#include "collector/core/working_file.h"
+#include "common/core/clock.h"
+#include "common/core/cp1250.h"
 #include "recording_view.h"
 #include "temp_folder.h"
 

@@ -1,6 +1,6 @@
 #include "collector_fixture.h"
-#include "core/fields.h"
-#include "core/ini_file.h"
+#include "common/core/fields.h"
+#include "common/core/ini_file.h"
 #include "recording_reporter.h"
 #include "test_main.h"
 

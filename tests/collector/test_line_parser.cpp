@@ -1,4 +1,4 @@
-#include "core/line_parser.h"
+#include "collector/core/line_parser.h"
 #include "recording_reporter.h"
 #include "test_main.h"
 

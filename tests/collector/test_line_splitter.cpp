@@ -1,4 +1,4 @@
-#include "core/line_splitter.h"
+#include "collector/core/line_splitter.h"
 #include "test_main.h"
 
 #include <QTest>

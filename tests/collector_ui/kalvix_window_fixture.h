@@ -1,15 +1,15 @@
 #pragma once
 
-#include "core/collector_settings.h"
-#include "core/cp1250.h"
-#include "core/ini_file.h"
-#include "core/messages.h"
+#include "collector/core/collector_settings.h"
+#include "collector/ui/login_dialog.h"
+#include "common/core/cp1250.h"
+#include "common/core/ini_file.h"
+#include "common/core/messages.h"
+#include "common/ui/dialog_reporter.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/next_answer.h"
 #include "modal_helper.h"
 #include "temp_folder.h"
-#include "ui/dialog_reporter.h"
-#include "ui/dos_edit.h"
-#include "ui/login_dialog.h"
-#include "ui/next_answer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,6 +18,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using namespace kalvix;
 
 // Administrator entry 1 of every settings file the tests write.
 inline const QString kAdmin = QStringLiteral("admin");

@@ -2,20 +2,20 @@
 // program runs on and saves a picture of each into the folder given as
 // argument: scripts/screenshot-kalvix runs it on virtual screens.
 
-#include "core/collector_program.h"
-#include "core/collector_settings.h"
-#include "core/cp1250.h"
-#include "core/ini_file.h"
-#include "core/messages.h"
-#include "core/text_utils.h"
-#include "ui/dialog_reporter.h"
-#include "ui/dos_edit.h"
-#include "ui/kalvix_icon.h"
-#include "ui/login_dialog.h"
-#include "ui/main_window.h"
-#include "ui/port_dialog.h"
-#include "ui/settings_dialog.h"
-#include "ui/window_mode.h"
+#include "collector/core/collector_program.h"
+#include "collector/core/collector_settings.h"
+#include "collector/ui/kalvix_icon.h"
+#include "collector/ui/login_dialog.h"
+#include "collector/ui/main_window.h"
+#include "collector/ui/port_dialog.h"
+#include "collector/ui/settings_dialog.h"
+#include "collector/ui/window_mode.h"
+#include "common/core/cp1250.h"
+#include "common/core/ini_file.h"
+#include "common/core/messages.h"
+#include "common/core/text_utils.h"
+#include "common/ui/dialog_reporter.h"
+#include "common/ui/dos_edit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,6 +30,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using namespace kalvix;
 
 namespace {
 

@@ -1,8 +1,9 @@
+#include "common/ui/dos_edit.h"
 #include "kalvix_window_fixture.h"
 #include "test_main.h"
-#include "ui/dos_edit.h"
 
 #include <QFile>
+using namespace kalvix;
 
 // The administrator login, on a real settings file, answered with keys.
 class TestLoginDialog : public QObject {

@@ -1,19 +1,20 @@
+#include "collector/core/collector_program.h"
+#include "collector/core/last_calls.h"
+#include "collector/ui/main_window.h"
+#include "collector/ui/plain_forms.h"
+#include "collector/ui/run_panel.h"
+#include "collector/ui/window_mode.h"
 #include "collector_fixture.h"
-#include "core/collector_program.h"
-#include "core/last_calls.h"
 #include "kalvix_window_fixture.h"
 #include "pbx_simulator.h"
 #include "pseudo_terminal.h"
 #include "test_main.h"
-#include "ui/main_window.h"
-#include "ui/plain_forms.h"
-#include "ui/run_panel.h"
-#include "ui/window_mode.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QToolButton>
+using namespace kalvix;
 
 namespace {
 

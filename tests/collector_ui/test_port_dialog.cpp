@@ -1,12 +1,13 @@
-#include "core/serial_settings.h"
+#include "collector/core/serial_settings.h"
+#include "collector/ui/port_dialog.h"
+#include "common/ui/buttons.h"
 #include "kalvix_window_fixture.h"
 #include "test_main.h"
-#include "ui/buttons.h"
-#include "ui/port_dialog.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+using namespace kalvix;
 
 // The serial port's settings dialog.
 class TestPortDialog : public QObject {

@@ -1,21 +1,22 @@
-#include "core/administrator.h"
-#include "core/collector_program.h"
-#include "core/layout.h"
-#include "core/pbx_type.h"
+#include "collector/core/administrator.h"
+#include "collector/core/collector_program.h"
+#include "collector/core/layout.h"
+#include "collector/core/pbx_type.h"
+#include "collector/ui/main_window.h"
+#include "collector/ui/settings_dialog.h"
+#include "collector/ui/window_mode.h"
+#include "common/ui/buttons.h"
+#include "common/ui/choice_box.h"
+#include "common/ui/dos_edit.h"
 #include "kalvix_window_fixture.h"
 #include "test_main.h"
-#include "ui/buttons.h"
-#include "ui/choice_box.h"
-#include "ui/dos_edit.h"
-#include "ui/main_window.h"
-#include "ui/settings_dialog.h"
-#include "ui/window_mode.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
+using namespace kalvix;
 
 namespace {
 

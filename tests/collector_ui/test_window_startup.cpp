@@ -1,20 +1,21 @@
-#include "core/collector_program.h"
-#include "core/serial_settings.h"
+#include "collector/core/collector_program.h"
+#include "collector/core/serial_settings.h"
+#include "collector/ui/main_window.h"
+#include "collector/ui/port_dialog.h"
+#include "collector/ui/run_panel.h"
+#include "collector/ui/window_mode.h"
+#include "common/ui/buttons.h"
 #include "kalvix_window_fixture.h"
 #include "pbx_simulator.h"
 #include "pseudo_terminal.h"
 #include "test_main.h"
-#include "ui/buttons.h"
-#include "ui/main_window.h"
-#include "ui/port_dialog.h"
-#include "ui/run_panel.h"
-#include "ui/window_mode.h"
 
 #include <QComboBox>
 #include <QProcess>
 #include <QToolButton>
 
 #include <csignal>
+using namespace kalvix;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/fields.h"
+#include "common/core/fields.h"
 #include "recording_reporter.h"
 #include "test_main.h"
 

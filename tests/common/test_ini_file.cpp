@@ -1,5 +1,5 @@
-#include "core/cp1250.h"
-#include "core/ini_file.h"
+#include "common/core/cp1250.h"
+#include "common/core/ini_file.h"
 #include "temp_folder.h"
 #include "test_main.h"
 

@@ -1,5 +1,5 @@
-#include "core/cp1250.h"
-#include "core/password.h"
+#include "common/core/cp1250.h"
+#include "common/core/password.h"
 #include "recording_reporter.h"
 #include "test_main.h"
 

@@ -1,5 +1,5 @@
-#include "core/cp1250.h"
-#include "core/text_utils.h"
+#include "common/core/cp1250.h"
+#include "common/core/text_utils.h"
 #include "recording_reporter.h"
 #include "test_main.h"
 

@@ -2,14 +2,14 @@
 // runs on and saves a picture of each into the folder given as argument:
 // scripts/screenshot runs it on virtual screens.
 
-#include "core/messages.h"
-#include "ui/base_form.h"
-#include "ui/buttons.h"
-#include "ui/choice_box.h"
-#include "ui/dialog_reporter.h"
-#include "ui/dos_edit.h"
-#include "ui/message_dialog.h"
-#include "ui/simple_dialogs.h"
+#include "common/core/messages.h"
+#include "common/ui/base_form.h"
+#include "common/ui/buttons.h"
+#include "common/ui/choice_box.h"
+#include "common/ui/dialog_reporter.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/message_dialog.h"
+#include "common/ui/simple_dialogs.h"
 
 #include <QApplication>
 #include <QDir>

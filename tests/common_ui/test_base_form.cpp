@@ -1,11 +1,11 @@
-#include "core/messages.h"
+#include "common/core/messages.h"
+#include "common/core/program_kind.h"
+#include "common/ui/base_form.h"
+#include "common/ui/buttons.h"
+#include "common/ui/choice_box.h"
+#include "common/ui/dos_edit.h"
 #include "modal_helper.h"
 #include "test_main.h"
-#include "ui/base_form.h"
-#include "ui/buttons.h"
-#include "ui/choice_box.h"
-#include "ui/dos_edit.h"
-#include "ui/program_kind.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

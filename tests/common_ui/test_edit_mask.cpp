@@ -1,7 +1,7 @@
-#include "core/text_utils.h"
+#include "common/core/edit_mask.h"
+#include "common/core/text_utils.h"
+#include "common/ui/dos_edit.h"
 #include "test_main.h"
-#include "ui/dos_edit.h"
-#include "ui/edit_mask.h"
 
 #include <QTest>
 

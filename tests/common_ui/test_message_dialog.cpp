@@ -1,9 +1,9 @@
-#include "core/messages.h"
+#include "common/core/messages.h"
+#include "common/ui/buttons.h"
+#include "common/ui/message_dialog.h"
+#include "common/ui/next_answer.h"
 #include "modal_helper.h"
 #include "test_main.h"
-#include "ui/buttons.h"
-#include "ui/message_dialog.h"
-#include "ui/next_answer.h"
 
 #include <QLabel>
 #include <QMessageBox>

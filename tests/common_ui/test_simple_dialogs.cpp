@@ -1,13 +1,13 @@
-#include "core/fields.h"
-#include "core/messages.h"
-#include "core/text_utils.h"
+#include "common/core/fields.h"
+#include "common/core/messages.h"
+#include "common/core/text_utils.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dialog_reporter.h"
+#include "common/ui/message_dialog.h"
+#include "common/ui/next_answer.h"
+#include "common/ui/simple_dialogs.h"
 #include "modal_helper.h"
 #include "test_main.h"
-#include "ui/buttons.h"
-#include "ui/dialog_reporter.h"
-#include "ui/message_dialog.h"
-#include "ui/next_answer.h"
-#include "ui/simple_dialogs.h"
 
 #include <QLabel>
 #include <QMessageBox>

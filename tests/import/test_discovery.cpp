@@ -1,4 +1,4 @@
-#include "core/discovery.h"
+#include "import/core/discovery.h"
 #include "temp_folder.h"
 #include "test_main.h"
 

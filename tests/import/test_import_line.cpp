@@ -1,5 +1,5 @@
-#include "core/cp1250.h"
-#include "core/import_line.h"
+#include "common/core/cp1250.h"
+#include "import/core/import_line.h"
 #include "recording_reporter.h"
 #include "test_main.h"
 

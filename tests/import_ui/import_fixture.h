@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/cp1250.h"
-#include "core/data_module.h"
-#include "core/ini_file.h"
-#include "core/startup.h"
+#include "app/core/data_module.h"
+#include "app/core/startup.h"
+#include "common/core/cp1250.h"
+#include "common/core/ini_file.h"
 #include "temp_folder.h"
 #include "test_database.h"
 

@@ -3,22 +3,22 @@
 // screens. Arguments: the main INI file, the user's name and password, and
 // the folder for the pictures.
 
-#include "core/login.h"
-#include "core/parameter_store.h"
-#include "core/startup.h"
-#include "teloran_windows.h"
-#include "ui/about_box.h"
-#include "ui/buttons.h"
-#include "ui/dialog_reporter.h"
-#include "ui/dos_edit.h"
-#include "ui/import_list_window.h"
-#include "ui/import_window.h"
-#include "ui/input_dialog.h"
-#include "ui/login_dialog.h"
-#include "ui/main_window.h"
-#include "ui/message_dialog.h"
-#include "ui/setup_dialog.h"
-#include "ui/users_form.h"
+#include "app/core/login.h"
+#include "app/core/parameter_store.h"
+#include "app/core/startup.h"
+#include "app/ui/about_box.h"
+#include "app/ui/input_dialog.h"
+#include "app/ui/login_dialog.h"
+#include "app/ui/main_window.h"
+#include "app/ui/setup_dialog.h"
+#include "app/ui/users_form.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dialog_reporter.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/message_dialog.h"
+#include "import/ui/import_list_window.h"
+#include "import/ui/import_window.h"
+#include "teloran/teloran_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +36,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using namespace teloran;
 
 namespace {
 

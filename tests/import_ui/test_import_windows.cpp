@@ -1,17 +1,18 @@
+#include "common/ui/buttons.h"
+#include "common/ui/dialog_reporter.h"
+#include "common/ui/next_answer.h"
+#include "import/ui/import_list_window.h"
+#include "import/ui/import_window.h"
 #include "import_fixture.h"
 #include "modal_steps.h"
 #include "test_main.h"
-#include "ui/buttons.h"
-#include "ui/dialog_reporter.h"
-#include "ui/import_list_window.h"
-#include "ui/import_window.h"
-#include "ui/next_answer.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace teloran;
 
 namespace {
 

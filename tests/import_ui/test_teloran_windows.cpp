@@ -1,17 +1,17 @@
-#include "core/login.h"
-#include "core/users.h"
+#include "app/core/login.h"
+#include "app/core/users.h"
+#include "app/ui/login_dialog.h"
+#include "app/ui/main_window.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dialog_reporter.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/next_answer.h"
+#include "import/ui/import_list_window.h"
+#include "import/ui/import_window.h"
 #include "import_fixture.h"
 #include "modal_steps.h"
-#include "teloran_windows.h"
+#include "teloran/teloran_windows.h"
 #include "test_main.h"
-#include "ui/buttons.h"
-#include "ui/dialog_reporter.h"
-#include "ui/dos_edit.h"
-#include "ui/import_list_window.h"
-#include "ui/import_window.h"
-#include "ui/login_dialog.h"
-#include "ui/main_window.h"
-#include "ui/next_answer.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -20,6 +20,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace teloran;
 
 namespace {
 

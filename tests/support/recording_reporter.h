@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/messages.h"
+#include "common/core/messages.h"
 
 #include <QList>
 #include <QString>

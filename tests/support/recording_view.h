@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/collector.h"
+#include "collector/core/collector.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "core/connection_settings.h"
+#include "app/core/connection_settings.h"
 
-#include "core/ini_file.h"
+#include "common/core/ini_file.h"
 
 #include <QDir>
 

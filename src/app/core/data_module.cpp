@@ -1,8 +1,8 @@
-#include "core/data_module.h"
+#include "app/core/data_module.h"
 
-#include "core/ini_file.h"
-#include "core/messages.h"
-#include "core/sql_connection.h"
+#include "app/core/sql_connection.h"
+#include "common/core/ini_file.h"
+#include "common/core/messages.h"
 
 #include <QSqlError>
 #include <QSqlTableModel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/connection_settings.h"
-#include "core/schema.h"
-#include "core/sql_dialect.h"
+#include "app/core/connection_settings.h"
+#include "app/core/schema.h"
+#include "app/core/sql_dialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

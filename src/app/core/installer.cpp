@@ -1,8 +1,8 @@
-#include "core/installer.h"
+#include "app/core/installer.h"
 
-#include "core/data_module.h"
-#include "core/ini_file.h"
-#include "core/users.h"
+#include "app/core/data_module.h"
+#include "app/core/users.h"
+#include "common/core/ini_file.h"
 
 #include <QDir>
 #include <QFile>

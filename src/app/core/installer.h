@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/connection_settings.h"
+#include "app/core/connection_settings.h"
 
 #include <QString>
 

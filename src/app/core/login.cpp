@@ -1,8 +1,8 @@
-#include "core/login.h"
+#include "app/core/login.h"
 
-#include "core/cp1250.h"
-#include "core/messages.h"
-#include "core/password.h"
+#include "common/core/cp1250.h"
+#include "common/core/messages.h"
+#include "common/core/password.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/users.h"
+#include "app/core/users.h"
 
 #include <QString>
 

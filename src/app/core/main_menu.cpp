@@ -1,8 +1,8 @@
-#include "core/main_menu.h"
+#include "app/core/main_menu.h"
 
-#include "core/messages.h"
-#include "core/parameter_store.h"
-#include "core/users.h"
+#include "app/core/parameter_store.h"
+#include "app/core/users.h"
+#include "common/core/messages.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "core/number_keys.h"
+#include "app/core/number_keys.h"
 
 #include <algorithm>
 

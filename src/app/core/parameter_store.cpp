@@ -1,8 +1,8 @@
-#include "core/parameter_store.h"
+#include "app/core/parameter_store.h"
 
-#include "core/fields.h"
-#include "core/messages.h"
-#include "core/text_utils.h"
+#include "common/core/fields.h"
+#include "common/core/messages.h"
+#include "common/core/text_utils.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ini_file.h"
+#include "common/core/ini_file.h"
 
 #include <QChar>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "core/schema.h"
+#include "app/core/schema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

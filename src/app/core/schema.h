@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sql_dialect.h"
+#include "app/core/sql_dialect.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,9 +1,9 @@
-#include "core/secret_codes.h"
+#include "app/core/secret_codes.h"
 
-#include "core/cp1250.h"
-#include "core/data_module.h"
-#include "core/password.h"
-#include "core/text_utils.h"
+#include "app/core/data_module.h"
+#include "common/core/cp1250.h"
+#include "common/core/password.h"
+#include "common/core/text_utils.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

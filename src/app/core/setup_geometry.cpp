@@ -1,4 +1,4 @@
-#include "core/setup_geometry.h"
+#include "app/core/setup_geometry.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "core/sql_connection.h"
+#include "app/core/sql_connection.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/sql_dialect.h"
+#include "app/core/sql_dialect.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
-#include "core/startup.h"
+#include "app/core/startup.h"
 
-#include "core/connection_settings.h"
-#include "core/data_module.h"
-#include "core/login.h"
-#include "core/messages.h"
+#include "app/core/connection_settings.h"
+#include "app/core/data_module.h"
+#include "app/core/login.h"
+#include "common/core/messages.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ini_file.h"
-#include "core/parameter_store.h"
+#include "app/core/parameter_store.h"
+#include "common/core/ini_file.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "core/users.h"
+#include "app/core/users.h"
 
-#include "core/data_module.h"
-#include "core/messages.h"
-#include "core/password.h"
-#include "core/text_utils.h"
+#include "app/core/data_module.h"
+#include "common/core/messages.h"
+#include "common/core/password.h"
+#include "common/core/text_utils.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

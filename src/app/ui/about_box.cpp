@@ -1,9 +1,9 @@
-#include "ui/about_box.h"
+#include "app/ui/about_box.h"
 
-#include "core/messages.h"
-#include "core/startup.h"
-#include "ui/buttons.h"
-#include "ui/message_dialog.h"
+#include "app/core/startup.h"
+#include "common/core/messages.h"
+#include "common/ui/buttons.h"
+#include "common/ui/message_dialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace teloran {
 
 namespace {
 
@@ -86,3 +88,5 @@ void TdlNevjegy::showEvent(QShowEvent* event)
     lbVersion->setText(u"version "_s + kProgramVersion);
     gmOk->setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace teloran

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "ui/base_form.h"
+#include "common/ui/base_form.h"
 
 class QLabel;
 class TGomb;
+
+namespace teloran {
 
 // The About box dlNevjegy: the program's logo and name, its version (set
 // each time the box is shown), and "OK".
@@ -22,3 +24,5 @@ protected:
 // The product logo: "Tel" and "oran" in the program's two colours, Arial
 // 51 pixels high.
 QWidget* createLogo(QWidget* parent);
+
+} // namespace teloran

@@ -1,14 +1,16 @@
-#include "ui/input_dialog.h"
+#include "app/ui/input_dialog.h"
 
-#include "core/messages.h"
-#include "ui/buttons.h"
-#include "ui/dos_edit.h"
-#include "ui/message_dialog.h"
+#include "common/core/messages.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/message_dialog.h"
 
 #include <QLabel>
 #include <QShowEvent>
 
 using namespace Qt::StringLiterals;
+
+namespace teloran {
 
 namespace {
 
@@ -93,3 +95,5 @@ void TdlInput3::gmRnb1Click()
     else if (check.focus == UserMaintenance::InputFocus::Password1)
         dePwd1->setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace teloran

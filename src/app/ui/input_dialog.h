@@ -1,10 +1,12 @@
 #pragma once
 
-#include "core/users.h"
-#include "ui/base_form.h"
+#include "app/core/users.h"
+#include "common/ui/base_form.h"
 
 class TGomb;
 class TdosEdit;
+
+namespace teloran {
 
 // The input dialog dlInput3 ("Adatbekérés") of the user maintenance: a new
 // user's name and password, or a new password for a user whose name is
@@ -35,3 +37,5 @@ private:
     Mode m_mode = Mode::NewUser;
     const UserMaintenance* m_rules = nullptr;
 };
+
+} // namespace teloran

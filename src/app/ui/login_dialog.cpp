@@ -1,10 +1,10 @@
-#include "ui/login_dialog.h"
+#include "app/ui/login_dialog.h"
 
-#include "core/data_module.h"
-#include "core/messages.h"
-#include "ui/buttons.h"
-#include "ui/dos_edit.h"
-#include "ui/message_dialog.h"
+#include "app/core/data_module.h"
+#include "common/core/messages.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/message_dialog.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace teloran {
 
 namespace {
 
@@ -171,3 +173,5 @@ void TdlPasswd::focusOn(LoginCheck::Focus focus)
     target->setFocus(Qt::OtherFocusReason);
     m_focusByProgram = false;
 }
+
+} // namespace teloran

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "core/login.h"
-#include "core/startup.h"
-#include "core/users.h"
-#include "ui/base_form.h"
+#include "app/core/login.h"
+#include "app/core/startup.h"
+#include "app/core/users.h"
+#include "common/ui/base_form.h"
 
 class QFrame;
 class QLabel;
 class TGomb;
 class TdosEdit;
 class Tdm1;
+
+namespace teloran {
 
 // The login dialog dlPasswd. Entering the password field identifies the
 // name against the users table; "Rendben" identifies it when that has not
@@ -52,3 +54,5 @@ private:
     LoginCheck m_check{m_users};
     bool m_focusByProgram = false;
 };
+
+} // namespace teloran

@@ -1,14 +1,14 @@
-#include "ui/main_window.h"
+#include "app/ui/main_window.h"
 
-#include "core/data_module.h"
-#include "core/login.h"
-#include "core/messages.h"
-#include "ui/about_box.h"
-#include "ui/input_dialog.h"
-#include "ui/login_dialog.h"
-#include "ui/setup_dialog.h"
-#include "ui/simple_dialog_layout.h"
-#include "ui/users_form.h"
+#include "app/core/data_module.h"
+#include "app/core/login.h"
+#include "app/ui/about_box.h"
+#include "app/ui/input_dialog.h"
+#include "app/ui/login_dialog.h"
+#include "app/ui/setup_dialog.h"
+#include "app/ui/users_form.h"
+#include "common/core/messages.h"
+#include "common/core/simple_dialog_layout.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -21,6 +21,8 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace teloran {
 
 namespace {
 
@@ -264,3 +266,5 @@ void TdlAform1::mouseReleaseEvent(QMouseEvent* event)
         FormClick(objectName());
     TdlAlap::mouseReleaseEvent(event);
 }
+
+} // namespace teloran

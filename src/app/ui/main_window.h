@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/main_menu.h"
-#include "core/startup.h"
-#include "ui/base_form.h"
+#include "app/core/main_menu.h"
+#include "app/core/startup.h"
+#include "common/ui/base_form.h"
 
 #include <QHash>
 
@@ -14,6 +14,9 @@ class QAction;
 class QFrame;
 class QMenuBar;
 class Tdm1;
+
+namespace teloran {
+
 class TdlInput3;
 class TdlNevjegy;
 class TdlPasswd;
@@ -110,3 +113,5 @@ private:
 
 // The colour the list forms mark filter fields with that hold a condition.
 QColor filterMarkerColour();
+
+} // namespace teloran

@@ -1,12 +1,12 @@
-#include "ui/setup_dialog.h"
+#include "app/ui/setup_dialog.h"
 
-#include "core/messages.h"
-#include "core/number_keys.h"
-#include "core/parameter_store.h"
-#include "core/setup_geometry.h"
-#include "ui/buttons.h"
-#include "ui/dos_edit.h"
-#include "ui/message_dialog.h"
+#include "app/core/number_keys.h"
+#include "app/core/parameter_store.h"
+#include "app/core/setup_geometry.h"
+#include "common/core/messages.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/message_dialog.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -16,6 +16,8 @@
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
+
+namespace teloran {
 
 namespace {
 
@@ -327,3 +329,5 @@ void TdlSetup::FormResize()
     gmMgs1->move(layout.cancelLeft, gmMgs1->y());
     gmRnb1->move(layout.saveLeft, gmRnb1->y());
 }
+
+} // namespace teloran

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/base_form.h"
+#include "common/ui/base_form.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,6 +9,8 @@ class ParameterStore;
 class QLabel;
 class QTabWidget;
 class TGomb;
+
+namespace teloran {
 
 // The parameter dialog TdlSetup over one parameter store: a page per page
 // title, on each page a numbered label and an edit, or a check box, per
@@ -64,3 +66,5 @@ private:
     QList<QLabel*> m_labels;
     bool m_placed = false;
 };
+
+} // namespace teloran

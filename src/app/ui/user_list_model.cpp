@@ -1,7 +1,9 @@
-#include "ui/user_list_model.h"
+#include "app/ui/user_list_model.h"
 
-#include "core/messages.h"
+#include "common/core/messages.h"
 using namespace Qt::StringLiterals;
+
+namespace teloran {
 
 void UserListModel::setRows(std::vector<UserRow> rows)
 {
@@ -51,3 +53,5 @@ QVariant UserListModel::headerData(int section, Qt::Orientation orientation, int
         return QVariant();
     }
 }
+
+} // namespace teloran

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "core/users.h"
+#include "app/core/users.h"
 
 #include <QAbstractTableModel>
 
 #include <optional>
 #include <vector>
+
+namespace teloran {
 
 // The rows of the users table for the grid of the user maintenance form:
 // the login name and the identifier of each user.
@@ -29,3 +31,5 @@ public:
 private:
     std::vector<UserRow> m_rows;
 };
+
+} // namespace teloran

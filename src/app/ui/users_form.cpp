@@ -1,12 +1,12 @@
-#include "ui/users_form.h"
+#include "app/ui/users_form.h"
 
-#include "core/data_module.h"
-#include "core/messages.h"
-#include "ui/buttons.h"
-#include "ui/dos_edit.h"
-#include "ui/input_dialog.h"
-#include "ui/message_dialog.h"
-#include "ui/user_list_model.h"
+#include "app/core/data_module.h"
+#include "app/ui/input_dialog.h"
+#include "app/ui/user_list_model.h"
+#include "common/core/messages.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/message_dialog.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +14,8 @@
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
+
+namespace teloran {
 
 namespace {
 
@@ -162,3 +164,5 @@ void TdlUserkarb::gmModositasClick()
     // Back to the same user.
     reload(selected.azon, *row);
 }
+
+} // namespace teloran

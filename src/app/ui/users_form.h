@@ -1,15 +1,18 @@
 #pragma once
 
-#include "core/users.h"
-#include "ui/base_form.h"
+#include "app/core/users.h"
+#include "common/ui/base_form.h"
 
 #include <memory>
 
 class QLabel;
 class QTableView;
 class TGomb;
-class TdlInput3;
 class Tdm1;
+
+namespace teloran {
+
+class TdlInput3;
 class UserListModel;
 
 // The user maintenance form dlUserkarb: the users in a grid, a new user and
@@ -56,3 +59,5 @@ private:
     std::unique_ptr<UserMaintenance> m_rules;
     UserListModel* m_model = nullptr;
 };
+
+} // namespace teloran

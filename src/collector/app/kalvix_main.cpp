@@ -3,14 +3,14 @@
 // (--headless), reads a file of PBX text (--feed) or creates its settings
 // file (--install).
 
-#include "cli/kalvix_cli.h"
-#include "core/text_utils.h"
+#include "collector/cli/kalvix_cli.h"
+#include "common/core/text_utils.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #ifdef KALVIX_WINDOWS
-#include "ui/window_mode.h"
+#include "collector/ui/window_mode.h"
 
 #include <QApplication>
 #endif
@@ -37,7 +37,8 @@ int runWithWindow(int argc, char** argv, const KalvixCommand& command)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"Kalvix"_s);
     SetDateFormats();
-    return runWindow(command.folder.isEmpty() ? QCoreApplication::applicationDirPath() : command.folder);
+    return kalvix::runWindow(command.folder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                      : command.folder);
 }
 #endif
 

@@ -1,14 +1,14 @@
-#include "cli/kalvix_cli.h"
+#include "collector/cli/kalvix_cli.h"
 
-#include "cli/printing_view.h"
-#include "cli/signal_watcher.h"
-#include "core/collector_program.h"
-#include "core/collector_settings.h"
-#include "core/cp1250.h"
-#include "core/file_io.h"
-#include "core/pbx_type.h"
-#include "core/serial_settings.h"
-#include "core/terminal.h"
+#include "collector/cli/printing_view.h"
+#include "collector/cli/signal_watcher.h"
+#include "collector/core/collector_program.h"
+#include "collector/core/collector_settings.h"
+#include "collector/core/pbx_type.h"
+#include "collector/core/serial_settings.h"
+#include "common/core/cp1250.h"
+#include "common/core/file_io.h"
+#include "common/core/terminal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

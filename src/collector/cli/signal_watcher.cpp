@@ -1,4 +1,4 @@
-#include "cli/signal_watcher.h"
+#include "collector/cli/signal_watcher.h"
 
 #include <QSocketNotifier>
 

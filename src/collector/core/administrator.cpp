@@ -1,9 +1,9 @@
-#include "core/administrator.h"
+#include "collector/core/administrator.h"
 
-#include "core/cp1250.h"
-#include "core/ini_file.h"
-#include "core/kalvix_settings.h"
-#include "core/password.h"
+#include "collector/core/kalvix_settings.h"
+#include "common/core/cp1250.h"
+#include "common/core/ini_file.h"
+#include "common/core/password.h"
 
 using namespace Qt::StringLiterals;
 

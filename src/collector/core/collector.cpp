@@ -1,11 +1,11 @@
-#include "core/collector.h"
+#include "collector/core/collector.h"
 
-#include "core/clock.h"
-#include "core/ini_file.h"
-#include "core/layout.h"
-#include "core/messages.h"
-#include "core/record_line.h"
-#include "core/text_utils.h"
+#include "collector/core/layout.h"
+#include "collector/core/record_line.h"
+#include "common/core/clock.h"
+#include "common/core/ini_file.h"
+#include "common/core/messages.h"
+#include "common/core/text_utils.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/line_parser.h"
-#include "core/record_writer.h"
+#include "collector/core/line_parser.h"
+#include "collector/core/record_writer.h"
 
 #include <QString>
 

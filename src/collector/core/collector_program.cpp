@@ -1,8 +1,8 @@
-#include "core/collector_program.h"
+#include "collector/core/collector_program.h"
 
-#include "core/last_calls.h"
-#include "core/messages.h"
-#include "core/pbx_type.h"
+#include "collector/core/last_calls.h"
+#include "collector/core/pbx_type.h"
+#include "common/core/messages.h"
 
 #include <QDir>
 

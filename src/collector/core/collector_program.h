@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/collector.h"
-#include "core/collector_settings.h"
-#include "core/ini_file.h"
-#include "core/kalvix_settings.h"
-#include "core/serial_reception.h"
+#include "collector/core/collector.h"
+#include "collector/core/collector_settings.h"
+#include "collector/core/kalvix_settings.h"
+#include "collector/core/serial_reception.h"
+#include "common/core/ini_file.h"
 
 #include <QLockFile>
 #include <QObject>

@@ -1,11 +1,11 @@
-#include "core/collector_settings.h"
+#include "collector/core/collector_settings.h"
 
-#include "core/cp1250.h"
-#include "core/ini_file.h"
-#include "core/kalvix_settings.h"
-#include "core/password.h"
-#include "core/pbx_type.h"
-#include "core/text_utils.h"
+#include "collector/core/kalvix_settings.h"
+#include "collector/core/pbx_type.h"
+#include "common/core/cp1250.h"
+#include "common/core/ini_file.h"
+#include "common/core/password.h"
+#include "common/core/text_utils.h"
 
 using namespace Qt::StringLiterals;
 

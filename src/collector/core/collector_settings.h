@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/file_io.h"
-#include "core/layout.h"
+#include "collector/core/layout.h"
+#include "common/core/file_io.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "core/kalvix_settings.h"
+#include "collector/core/kalvix_settings.h"
 
-#include "core/ini_file.h"
-#include "core/pbx_type.h"
+#include "collector/core/pbx_type.h"
+#include "common/core/ini_file.h"
 
 using namespace Qt::StringLiterals;
 

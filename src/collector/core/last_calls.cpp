@@ -1,4 +1,4 @@
-#include "core/last_calls.h"
+#include "collector/core/last_calls.h"
 
 using namespace Qt::StringLiterals;
 

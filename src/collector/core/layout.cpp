@@ -1,6 +1,6 @@
-#include "core/layout.h"
+#include "collector/core/layout.h"
 
-#include "core/ini_file.h"
+#include "common/core/ini_file.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "core/line_parser.h"
+#include "collector/core/line_parser.h"
 
-#include "core/cp1250.h"
-#include "core/text_utils.h"
+#include "common/core/cp1250.h"
+#include "common/core/text_utils.h"
 
 #include <array>
 

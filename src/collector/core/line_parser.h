@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/layout.h"
-#include "core/pbx_type.h"
+#include "collector/core/layout.h"
+#include "collector/core/pbx_type.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "core/line_splitter.h"
+#include "collector/core/line_splitter.h"
 
 LineSplitter::LineSplitter(QObject* parent) : QObject(parent) {}
 

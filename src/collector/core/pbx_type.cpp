@@ -1,6 +1,6 @@
-#include "core/pbx_type.h"
+#include "collector/core/pbx_type.h"
 
-#include "core/text_utils.h"
+#include "common/core/text_utils.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
-#include "core/record_line.h"
+#include "collector/core/record_line.h"
 
-#include "core/fields.h"
-#include "core/pbx_type.h"
-#include "core/text_utils.h"
+#include "collector/core/pbx_type.h"
+#include "common/core/fields.h"
+#include "common/core/text_utils.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/line_parser.h"
+#include "collector/core/line_parser.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "core/record_writer.h"
+#include "collector/core/record_writer.h"
 
-#include "core/cp1250.h"
+#include "common/core/cp1250.h"
 
 #include <QDir>
 

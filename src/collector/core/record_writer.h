@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/file_io.h"
-#include "core/working_file.h"
+#include "collector/core/working_file.h"
+#include "common/core/file_io.h"
 
 #include <QString>
 #include <QStringList>

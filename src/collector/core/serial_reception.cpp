@@ -1,6 +1,6 @@
-#include "core/serial_reception.h"
+#include "collector/core/serial_reception.h"
 
-#include "core/cp1250.h"
+#include "common/core/cp1250.h"
 
 using namespace Qt::StringLiterals;
 

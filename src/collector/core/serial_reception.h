@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/line_splitter.h"
-#include "core/serial_settings.h"
+#include "collector/core/line_splitter.h"
+#include "collector/core/serial_settings.h"
 
 #include <QObject>
 #include <QSerialPort>

@@ -1,6 +1,6 @@
-#include "core/serial_settings.h"
+#include "collector/core/serial_settings.h"
 
-#include "core/ini_file.h"
+#include "common/core/ini_file.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "core/working_file.h"
+#include "collector/core/working_file.h"
 
 #include <QFile>
 #include <QFileInfo>

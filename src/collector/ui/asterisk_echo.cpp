@@ -1,9 +1,11 @@
-#include "ui/asterisk_echo.h"
+#include "collector/ui/asterisk_echo.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
+
+namespace kalvix {
 
 namespace {
 
@@ -31,3 +33,5 @@ void showAsterisks(QLineEdit* edit)
     edit->setStyle(style);
     edit->setEchoMode(QLineEdit::Password);
 }
+
+} // namespace kalvix

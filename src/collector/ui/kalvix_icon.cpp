@@ -1,9 +1,11 @@
-#include "ui/kalvix_icon.h"
+#include "collector/ui/kalvix_icon.h"
 
 #include <QPainter>
 #include <QPixmap>
 
 using namespace Qt::StringLiterals;
+
+namespace kalvix {
 
 namespace {
 
@@ -36,3 +38,5 @@ QIcon kalvixIcon()
         icon.addPixmap(drawn(size));
     return icon;
 }
+
+} // namespace kalvix

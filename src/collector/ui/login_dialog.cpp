@@ -1,16 +1,18 @@
-#include "ui/login_dialog.h"
+#include "collector/ui/login_dialog.h"
 
-#include "core/ini_file.h"
-#include "core/messages.h"
-#include "ui/asterisk_echo.h"
-#include "ui/buttons.h"
-#include "ui/dos_edit.h"
-#include "ui/plain_forms.h"
+#include "collector/ui/asterisk_echo.h"
+#include "collector/ui/plain_forms.h"
+#include "common/core/ini_file.h"
+#include "common/core/messages.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dos_edit.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
+
+namespace kalvix {
 
 namespace {
 
@@ -126,3 +128,5 @@ void TdlPwd::keyPressEvent(QKeyEvent* event)
         return;
     QDialog::keyPressEvent(event);
 }
+
+} // namespace kalvix

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/administrator.h"
+#include "collector/core/administrator.h"
 
 #include <QDialog>
 
@@ -10,6 +10,8 @@ class IniFile;
 class QLabel;
 class TdosEdit;
 class TGomb;
+
+namespace kalvix {
 
 // The administrator login "Rendszergazdai műveletekhez", asked before
 // closing the program, stopping reception and the settings. The accounts are
@@ -43,3 +45,5 @@ protected:
 private:
     const IniFile& m_settings;
 };
+
+} // namespace kalvix

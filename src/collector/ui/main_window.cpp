@@ -1,14 +1,14 @@
-#include "ui/main_window.h"
+#include "collector/ui/main_window.h"
 
-#include "core/collector_program.h"
-#include "core/messages.h"
-#include "ui/kalvix_icon.h"
-#include "ui/login_dialog.h"
-#include "ui/plain_forms.h"
-#include "ui/plain_message.h"
-#include "ui/port_dialog.h"
-#include "ui/run_panel.h"
-#include "ui/settings_dialog.h"
+#include "collector/core/collector_program.h"
+#include "collector/ui/kalvix_icon.h"
+#include "collector/ui/login_dialog.h"
+#include "collector/ui/plain_forms.h"
+#include "collector/ui/port_dialog.h"
+#include "collector/ui/run_panel.h"
+#include "collector/ui/settings_dialog.h"
+#include "common/core/messages.h"
+#include "common/ui/plain_message.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,6 +20,8 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+
+namespace kalvix {
 
 namespace {
 
@@ -371,3 +373,5 @@ void TdlAform1::sbTeszterClick()
     m_program->feedTester(lines);
     Memo1->setFocus();
 }
+
+} // namespace kalvix

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/administrator.h"
-#include "core/collector.h"
-#include "core/last_calls.h"
-#include "ui/base_form.h"
+#include "collector/core/administrator.h"
+#include "collector/core/collector.h"
+#include "collector/core/last_calls.h"
+#include "common/ui/base_form.h"
 
 #include <QSystemTrayIcon>
 
@@ -15,6 +15,9 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+
+namespace kalvix {
+
 class RunPanel;
 class TdlBeall1;
 class TdlPwd;
@@ -114,3 +117,5 @@ private:
     bool m_createRan = false;
     bool m_destroyed = false;
 };
+
+} // namespace kalvix

@@ -1,8 +1,10 @@
-#include "ui/plain_forms.h"
+#include "collector/ui/plain_forms.h"
 
 #include <QKeyEvent>
 
 using namespace Qt::StringLiterals;
+
+namespace kalvix {
 
 QFont plainFormFont()
 {
@@ -18,3 +20,5 @@ bool ignoresEnter(QKeyEvent* event)
     event->accept();
     return true;
 }
+
+} // namespace kalvix

@@ -5,6 +5,8 @@
 
 class QKeyEvent;
 
+namespace kalvix {
+
 // What the collector's plain dialogs (login, settings, serial port) share:
 // they do not take the base form's look.
 
@@ -19,3 +21,5 @@ inline const QColor kLime{0, 255, 0};
 // box) is swallowed, so that it never presses a default button: a focused
 // button takes Enter itself. True when the event was Enter.
 bool ignoresEnter(QKeyEvent* event);
+
+} // namespace kalvix

@@ -1,8 +1,8 @@
-#include "ui/port_dialog.h"
+#include "collector/ui/port_dialog.h"
 
-#include "core/messages.h"
-#include "ui/buttons.h"
-#include "ui/plain_forms.h"
+#include "collector/ui/plain_forms.h"
+#include "common/core/messages.h"
+#include "common/ui/buttons.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace kalvix {
 
 namespace {
 
@@ -177,3 +179,5 @@ void PortSettingsDialog::showPortInfo()
     lbPortInfo->setText(info.join(u", "_s));
     lbPortInfo->setVisible(!info.isEmpty());
 }
+
+} // namespace kalvix

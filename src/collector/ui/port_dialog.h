@@ -1,12 +1,14 @@
 #pragma once
 
-#include "core/serial_settings.h"
+#include "collector/core/serial_settings.h"
 
 #include <QDialog>
 
 class QComboBox;
 class QLabel;
 class TGomb;
+
+namespace kalvix {
 
 // The serial port's settings: port, baud rate, data bits, stop bits, parity
 // and flow control. "Rendben" is taken only with a port named and a baud rate
@@ -36,3 +38,5 @@ public:
 private:
     void showPortInfo();
 };
+
+} // namespace kalvix

@@ -1,6 +1,8 @@
-#include "ui/run_panel.h"
+#include "collector/ui/run_panel.h"
 
 #include <QMouseEvent>
+
+namespace kalvix {
 
 RunPanel::RunPanel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
@@ -41,3 +43,5 @@ void RunPanel::mouseReleaseEvent(QMouseEvent* event)
     if (click)
         Q_EMIT clicked();
 }
+
+} // namespace kalvix

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QLabel>
 
+namespace kalvix {
+
 // A panel of the main window that works as a switch: its text on a colour,
 // raised when it can be pressed, lowered when it cannot. A left click on it
 // is reported whatever its look; the window decides what a click does.
@@ -25,3 +27,5 @@ protected:
 private:
     bool m_pressed = false;
 };
+
+} // namespace kalvix

@@ -1,13 +1,13 @@
-#include "ui/settings_dialog.h"
+#include "collector/ui/settings_dialog.h"
 
-#include "core/collector_program.h"
-#include "core/messages.h"
-#include "core/pbx_type.h"
-#include "ui/asterisk_echo.h"
-#include "ui/buttons.h"
-#include "ui/choice_box.h"
-#include "ui/dos_edit.h"
-#include "ui/plain_forms.h"
+#include "collector/core/collector_program.h"
+#include "collector/core/pbx_type.h"
+#include "collector/ui/asterisk_echo.h"
+#include "collector/ui/plain_forms.h"
+#include "common/core/messages.h"
+#include "common/ui/buttons.h"
+#include "common/ui/choice_box.h"
+#include "common/ui/dos_edit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace kalvix {
 
 namespace {
 
@@ -461,3 +463,5 @@ void TdlBeall1::keyPressEvent(QKeyEvent* event)
         return;
     QDialog::keyPressEvent(event);
 }
+
+} // namespace kalvix

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/collector_settings.h"
+#include "collector/core/collector_settings.h"
 
 #include <QDialog>
 
@@ -17,6 +17,8 @@ class QTableWidgetItem;
 class TChoiceBox;
 class TdosEdit;
 class TGomb;
+
+namespace kalvix {
 
 // The collector's settings "Beállítás": the PBX type, the configured column
 // layout with its separators and markers, and the up to three administrator
@@ -105,3 +107,5 @@ private:
     int m_entry = 1;
     bool m_filling = false;
 };
+
+} // namespace kalvix

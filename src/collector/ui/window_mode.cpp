@@ -1,19 +1,21 @@
-#include "ui/window_mode.h"
+#include "collector/ui/window_mode.h"
 
-#include "cli/signal_watcher.h"
-#include "ui/base_form.h"
-#include "ui/dialog_reporter.h"
-#include "ui/kalvix_icon.h"
-#include "ui/login_dialog.h"
-#include "ui/main_window.h"
-#include "ui/message_dialog.h"
-#include "ui/settings_dialog.h"
+#include "collector/cli/signal_watcher.h"
+#include "collector/ui/kalvix_icon.h"
+#include "collector/ui/login_dialog.h"
+#include "collector/ui/main_window.h"
+#include "collector/ui/settings_dialog.h"
+#include "common/ui/base_form.h"
+#include "common/ui/dialog_reporter.h"
+#include "common/ui/message_dialog.h"
 
-#include "core/collector_program.h"
+#include "collector/core/collector_program.h"
 
 #include <QApplication>
 
 #include <csignal>
+
+namespace kalvix {
 
 KalvixForms::KalvixForms(const QString& folder) : dlAform1(std::make_unique<TdlAform1>(folder))
 {
@@ -69,3 +71,5 @@ int runWindow(const QString& folder)
     forms.dlAform1->FormDestroy();
     return code;
 }
+
+} // namespace kalvix

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace kalvix {
+
 class TdlAform1;
 class TdlBeall1;
 class TdlPwd;
@@ -29,3 +31,5 @@ public:
 // without a login), then the orderly end. A QApplication must exist; folder
 // is the collector's folder. Returns the exit code.
 int runWindow(const QString& folder);
+
+} // namespace kalvix

@@ -1,4 +1,4 @@
-#include "core/clock.h"
+#include "common/core/clock.h"
 
 namespace {
 const Clock* installedClock = nullptr;

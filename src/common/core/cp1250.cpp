@@ -1,4 +1,4 @@
-#include "core/cp1250.h"
+#include "common/core/cp1250.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "core/fields.h"
+#include "common/core/fields.h"
 
-#include "core/cp1250.h"
-#include "core/messages.h"
-#include "core/text_utils.h"
+#include "common/core/cp1250.h"
+#include "common/core/messages.h"
+#include "common/core/text_utils.h"
 
 #include <limits>
 

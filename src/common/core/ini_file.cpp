@@ -1,7 +1,7 @@
-#include "core/ini_file.h"
+#include "common/core/ini_file.h"
 
-#include "core/cp1250.h"
-#include "core/text_utils.h"
+#include "common/core/cp1250.h"
+#include "common/core/text_utils.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/file_io.h"
+#include "common/core/file_io.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "common/core/messages.h"
 
 #include <QTextStream>
 

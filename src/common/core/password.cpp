@@ -1,7 +1,7 @@
-#include "core/password.h"
+#include "common/core/password.h"
 
-#include "core/cp1250.h"
-#include "core/messages.h"
+#include "common/core/cp1250.h"
+#include "common/core/messages.h"
 
 #include <random>
 #include <vector>

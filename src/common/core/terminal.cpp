@@ -1,4 +1,4 @@
-#include "core/terminal.h"
+#include "common/core/terminal.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,7 @@
-#include "core/text_utils.h"
+#include "common/core/text_utils.h"
 
-#include "core/cp1250.h"
-#include "core/messages.h"
+#include "common/core/cp1250.h"
+#include "common/core/messages.h"
 
 #include <array>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "ui/base_form.h"
+#include "common/ui/base_form.h"
 
-#include "core/messages.h"
-#include "ui/buttons.h"
-#include "ui/dos_edit.h"
-#include "ui/focus_chain.h"
-#include "ui/program_kind.h"
+#include "common/core/messages.h"
+#include "common/core/program_kind.h"
+#include "common/ui/buttons.h"
+#include "common/ui/dos_edit.h"
+#include "common/ui/focus_chain.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/layout_math.h"
+#include "common/core/layout_math.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "ui/buttons.h"
+#include "common/ui/buttons.h"
 
-#include "core/messages.h"
-#include "ui/base_form.h"
+#include "common/core/messages.h"
+#include "common/ui/base_form.h"
 
 using namespace Qt::StringLiterals;
 

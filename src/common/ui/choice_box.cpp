@@ -1,4 +1,4 @@
-#include "ui/choice_box.h"
+#include "common/ui/choice_box.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
-#include "ui/dialog_reporter.h"
+#include "common/ui/dialog_reporter.h"
 
-#include "ui/message_dialog.h"
-#include "ui/plain_message.h"
-#include "ui/simple_dialogs.h"
+#include "common/ui/message_dialog.h"
+#include "common/ui/plain_message.h"
+#include "common/ui/simple_dialogs.h"
 
 #include <QFont>
 

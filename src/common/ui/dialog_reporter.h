@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/messages.h"
-#include "ui/program_kind.h"
+#include "common/core/messages.h"
+#include "common/core/program_kind.h"
 
 // Shows what the core reports in the real dialogs: Uzenet in the message
 // dialog, Parbeszed in the simple dialogs, plain messages in the platform's

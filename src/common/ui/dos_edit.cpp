@@ -1,6 +1,6 @@
-#include "ui/dos_edit.h"
+#include "common/ui/dos_edit.h"
 
-#include "ui/focus_chain.h"
+#include "common/ui/focus_chain.h"
 
 #include <QKeyEvent>
 

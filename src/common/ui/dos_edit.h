@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/edit_mask.h"
+#include "common/core/edit_mask.h"
 
 #include <QLineEdit>
 

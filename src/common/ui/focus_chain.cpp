@@ -1,4 +1,4 @@
-#include "ui/focus_chain.h"
+#include "common/ui/focus_chain.h"
 
 #include <QWidget>
 

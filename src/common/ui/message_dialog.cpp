@@ -1,9 +1,9 @@
-#include "ui/message_dialog.h"
+#include "common/ui/message_dialog.h"
 
-#include "core/messages.h"
-#include "ui/buttons.h"
-#include "ui/next_answer.h"
-#include "ui/plain_message.h"
+#include "common/core/messages.h"
+#include "common/ui/buttons.h"
+#include "common/ui/next_answer.h"
+#include "common/ui/plain_message.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/base_form.h"
-#include "ui/message_layout.h"
+#include "common/core/message_layout.h"
+#include "common/ui/base_form.h"
 
 #include <array>
 

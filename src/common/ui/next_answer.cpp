@@ -1,4 +1,4 @@
-#include "ui/next_answer.h"
+#include "common/ui/next_answer.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
-#include "ui/plain_message.h"
+#include "common/ui/plain_message.h"
 
-#include "core/messages.h"
-#include "ui/next_answer.h"
+#include "common/core/messages.h"
+#include "common/ui/next_answer.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
-#include "ui/simple_dialogs.h"
+#include "common/ui/simple_dialogs.h"
 
-#include "ui/buttons.h"
-#include "ui/next_answer.h"
-#include "ui/plain_message.h"
+#include "common/ui/buttons.h"
+#include "common/ui/next_answer.h"
+#include "common/ui/plain_message.h"
 
 #include <QApplication>
 #include <QCloseEvent>

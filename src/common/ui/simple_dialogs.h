@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/messages.h"
-#include "ui/simple_dialog_layout.h"
+#include "common/core/messages.h"
+#include "common/core/simple_dialog_layout.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "core/account_codes.h"
+#include "import/core/account_codes.h"
 
-#include "core/cp1250.h"
-#include "core/password.h"
-#include "core/text_utils.h"
+#include "common/core/cp1250.h"
+#include "common/core/password.h"
+#include "common/core/text_utils.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "core/discovery.h"
+#include "import/core/discovery.h"
 
 #include <QDir>
 #include <QSet>

@@ -1,7 +1,7 @@
-#include "core/forg_insert.h"
+#include "import/core/forg_insert.h"
 
-#include "core/sql_dialect.h"
-#include "core/sqlite_batch.h"
+#include "app/core/sql_dialect.h"
+#include "import/core/sqlite_batch.h"
 
 #include <QSqlError>
 #include <QStringList>

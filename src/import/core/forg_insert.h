@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/import_line.h"
+#include "import/core/import_line.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

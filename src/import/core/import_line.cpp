@@ -1,8 +1,8 @@
-#include "core/import_line.h"
+#include "import/core/import_line.h"
 
-#include "core/fields.h"
-#include "core/messages.h"
-#include "core/text_utils.h"
+#include "common/core/fields.h"
+#include "common/core/messages.h"
+#include "common/core/text_utils.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,12 +1,12 @@
-#include "core/import_run.h"
+#include "import/core/import_run.h"
 
-#include "core/clock.h"
-#include "core/cp1250.h"
-#include "core/data_module.h"
-#include "core/forg_insert.h"
-#include "core/messages.h"
-#include "core/parameter_store.h"
-#include "core/text_utils.h"
+#include "app/core/data_module.h"
+#include "app/core/parameter_store.h"
+#include "common/core/clock.h"
+#include "common/core/cp1250.h"
+#include "common/core/messages.h"
+#include "common/core/text_utils.h"
+#include "import/core/forg_insert.h"
 
 #include <QFile>
 #include <QSqlError>

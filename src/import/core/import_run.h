@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/account_codes.h"
-#include "core/discovery.h"
-#include "core/import_line.h"
+#include "import/core/account_codes.h"
+#include "import/core/discovery.h"
+#include "import/core/import_line.h"
 
 #include <QString>
 #include <QStringList>

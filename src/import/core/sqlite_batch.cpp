@@ -1,4 +1,4 @@
-#include "core/sqlite_batch.h"
+#include "import/core/sqlite_batch.h"
 
 #include <QSqlDriver>
 #include <QVariant>

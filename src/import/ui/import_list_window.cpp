@@ -1,17 +1,19 @@
-#include "ui/import_list_window.h"
+#include "import/ui/import_list_window.h"
 
-#include "core/messages.h"
-#include "core/parameter_store.h"
-#include "core/startup.h"
-#include "ui/buttons.h"
-#include "ui/import_window.h"
-#include "ui/message_dialog.h"
+#include "app/core/parameter_store.h"
+#include "app/core/startup.h"
+#include "common/core/messages.h"
+#include "common/ui/buttons.h"
+#include "common/ui/message_dialog.h"
+#include "import/ui/import_window.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QShowEvent>
 
 using namespace Qt::StringLiterals;
+
+namespace teloran {
 
 namespace {
 
@@ -106,3 +108,5 @@ void TdlBeolvas::gmRnb1Click()
     m_beolv.exec();
     setModalResult(mrOk);
 }
+
+} // namespace teloran

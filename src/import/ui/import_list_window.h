@@ -1,12 +1,15 @@
 #pragma once
 
-#include "ui/base_form.h"
+#include "common/ui/base_form.h"
 
 class QLabel;
 class QListWidget;
 class TGomb;
-class TdlBeolv;
 class TeloranSession;
+
+namespace teloran {
+
+class TdlBeolv;
 
 // The list window dlBeolvas of the menu-started import. Shown, it first lets
 // the import window search the folder, then lists the imported files and the
@@ -42,3 +45,5 @@ private:
     TdlBeolv& m_beolv;
     const TeloranSession& m_session;
 };
+
+} // namespace teloran

@@ -1,9 +1,9 @@
-#include "ui/import_window.h"
+#include "import/ui/import_window.h"
 
-#include "core/messages.h"
-#include "core/startup.h"
-#include "ui/buttons.h"
-#include "ui/message_dialog.h"
+#include "app/core/startup.h"
+#include "common/core/messages.h"
+#include "common/ui/buttons.h"
+#include "common/ui/message_dialog.h"
 
 #include <QLabel>
 #include <QShowEvent>
@@ -11,6 +11,8 @@
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
+
+namespace teloran {
 
 namespace {
 constexpr QSize kDesignSize{600, 200};
@@ -146,3 +148,5 @@ void TdlBeolv::appendInterrupted()
 {
     m_status->show(Label3->text() + u" --> Beolvasás megszakítva."_s);
 }
+
+} // namespace teloran

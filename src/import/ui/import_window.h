@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/import_run.h"
-#include "ui/base_form.h"
+#include "common/ui/base_form.h"
+#include "import/core/import_run.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -12,6 +12,8 @@ class QLabel;
 class TGomb;
 class Tdm1;
 class TeloranSession;
+
+namespace teloran {
 
 // The import window dlBeolv. Each time it is shown it works in the mode its
 // caller set in Uzemmod:
@@ -69,3 +71,5 @@ private:
     QElapsedTimer m_sinceShown;
     bool m_startPending = false;
 };
+
+} // namespace teloran

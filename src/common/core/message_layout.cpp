@@ -1,8 +1,8 @@
-#include "ui/message_layout.h"
+#include "common/core/message_layout.h"
 
-#include "core/fields.h"
-#include "core/messages.h"
-#include "ui/layout_math.h"
+#include "common/core/fields.h"
+#include "common/core/layout_math.h"
+#include "common/core/messages.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/program_kind.h"
+#include "common/core/program_kind.h"
 
 namespace {
 ProgramKind current = ProgramKind::Main;

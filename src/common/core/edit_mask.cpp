@@ -1,4 +1,4 @@
-#include "ui/edit_mask.h"
+#include "common/core/edit_mask.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include "core/messages.h"
+#include "common/core/message_layout.h"
+#include "common/core/messages.h"
 #include "test_main.h"
-#include "ui/message_layout.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "ui/layout_math.h"
+#include "common/core/layout_math.h"
 
-#include "core/text_utils.h"
-#include "ui/program_kind.h"
+#include "common/core/program_kind.h"
+#include "common/core/text_utils.h"
 
 #include <cmath>
 #include <cstdlib>

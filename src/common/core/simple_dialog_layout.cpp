@@ -1,4 +1,4 @@
-#include "ui/simple_dialog_layout.h"
+#include "common/core/simple_dialog_layout.h"
 
 using namespace Qt::StringLiterals;
 

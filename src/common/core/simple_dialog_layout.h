@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/messages.h"
-#include "ui/layout_math.h"
+#include "common/core/layout_math.h"
+#include "common/core/messages.h"
 
 #include <QList>
 #include <QPoint>

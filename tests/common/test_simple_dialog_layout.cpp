@@ -1,6 +1,6 @@
-#include "core/messages.h"
+#include "common/core/messages.h"
+#include "common/core/simple_dialog_layout.h"
 #include "test_main.h"
-#include "ui/simple_dialog_layout.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
+#include "common/core/layout_math.h"
 #include "test_main.h"
-#include "ui/layout_math.h"
 
 #include <QTest>
 

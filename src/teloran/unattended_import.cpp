@@ -20,7 +20,7 @@ QString oneLine(QString text)
 }
 
 // The identifier of the user the run is recorded under: USR001 without a name.
-std::expected<QString, QString> userIdentifier(Tdm1& dm, const QString& userName)
+Result<QString> userIdentifier(Tdm1& dm, const QString& userName)
 {
     if (userName.isEmpty())
         return u"USR001"_s;

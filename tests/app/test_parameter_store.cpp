@@ -1,5 +1,6 @@
 #include "app/core/parameter_store.h"
 #include "app/core/setup_geometry.h"
+#include "common/core/messages.h"
 #include "recording_reporter.h"
 #include "temp_folder.h"
 #include "test_main.h"
@@ -23,13 +24,14 @@ const QStringList kItems{
 // decimal separator, as on a Hungarian system.
 struct Store {
     TempFolder folder;
-    ParameterStore store;
+    ParameterStore store{messageDialogSink()};
     explicit Store(const QByteArray& content = QByteArray(), const QStringList& items = kItems)
     {
         if (!content.isNull())
             folder.write(u"Ceg.ini"_s, content);
         store.setDecimalSeparator(u',');
-        store.Init(u"Programra vonatkozó paraméterek beállítása"_s, folder.file(u"Ceg.ini"_s), kPages, items);
+        [[maybe_unused]] const bool built = store.Init(u"Programra vonatkozó paraméterek beállítása"_s,
+                                                       folder.file(u"Ceg.ini"_s), kPages, items);
     }
     int indexOf(const QString& key) const
     {
@@ -142,7 +144,7 @@ private Q_SLOTS:
         // The program and the tariff parameters both live in Ceg.ini: a save of
         // one keeps what the other wrote meanwhile.
         Store program;
-        ParameterStore tariffs;
+        ParameterStore tariffs{messageDialogSink()};
         QVERIFY(tariffs.Init(u"Alap-díjak és körzetek beállítása"_s, program.folder.file(u"Ceg.ini"_s),
                              {u"Körzetek"_s},
                              {u"1;C;Külföldi hívás előválasztó;+,00;DIJHOZ;KlfELOVALASZT"_s}));
@@ -228,7 +230,7 @@ private Q_SLOTS:
     {
         RecordingReporter reporter;
         TempFolder folder;
-        ParameterStore store;
+        ParameterStore store{messageDialogSink()};
         QVERIFY(!store.checkExecute());
         QVERIFY(!store.Init(u"c"_s, QString(), kPages, kItems));
         QVERIFY(!store.Init(u"c"_s, folder.file(u"nincs/Ceg.ini"_s), kPages, kItems));

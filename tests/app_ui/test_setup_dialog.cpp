@@ -2,6 +2,7 @@
 #include "app/core/setup_geometry.h"
 #include "app/ui/setup_dialog.h"
 #include "common/core/ini_file.h"
+#include "common/core/messages.h"
 #include "common/ui/buttons.h"
 #include "common/ui/dialog_reporter.h"
 #include "common/ui/dos_edit.h"
@@ -46,7 +47,7 @@ struct SetupFixture {
     }
 
     TempFolder folder;
-    ParameterStore store;
+    ParameterStore store{messageDialogSink()};
     TdlSetup dialog{store};
 };
 
@@ -267,7 +268,7 @@ private Q_SLOTS:
 
     void executeBeforeInit()
     {
-        ParameterStore store;
+        ParameterStore store{messageDialogSink()};
         TdlSetup dialog(store);
         setNextAnswer(mrOk);
         QVERIFY(!dialog.Execute());

@@ -96,12 +96,46 @@ private Q_SLOTS:
         folder.write(u"k.ini"_s, "[A]\r\nB=1\r\n");
         IniFile ini(folder.file(u"k.ini"_s));
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
-        const FileResult result = ini.writeString(u"A"_s, u"B"_s, u"2"_s);
+        const Result<> result = ini.writeString(u"A"_s, u"B"_s, u"2"_s);
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!result);
         QVERIFY(result.error().contains(u"k.ini"));
         QCOMPARE(ini.readString(u"A"_s, u"B"_s), u"1"_s);
         QCOMPARE(folder.names(), QStringList{u"k.ini"_s});
+    }
+
+    // Many values in one replacement end in the same file as one write each,
+    // new sections and repeated keys included; a snapshot reads as the file does.
+    void batchWriteAndSnapshotMatchSingleOperations()
+    {
+        TempFolder folder;
+        const QByteArray start =
+            "[OTHER]\r\nKIND=1-000-00\r\n\r\n[ADMIN]\r\nNEV1=x\r\n[Admin]\r\nNEV1=second\r\n";
+        folder.write(u"one.ini"_s, start);
+        folder.write(u"many.ini"_s, start);
+        const QList<IniFile::Value> values{{u"other"_s, u"kind"_s, u"1-002-01"_s},
+                                           {u"NEW"_s, u"A"_s, u"1"_s},
+                                           {u"new"_s, u"B"_s, u" két "_s},
+                                           {u"ADMIN"_s, u"NEV2"_s, u"y"_s},
+                                           {u"NEW"_s, u"a"_s, u"2"_s}};
+        IniFile one(folder.file(u"one.ini"_s));
+        for (const IniFile::Value& v : values)
+            QVERIFY(one.writeString(v.section, v.key, v.value));
+        IniFile many(folder.file(u"many.ini"_s));
+        QVERIFY(many.writeValues(values));
+        QCOMPARE(folder.read(u"many.ini"_s), folder.read(u"one.ini"_s));
+
+        const IniFile::Snapshot snapshot = many.snapshot();
+        for (const auto& [section, key] : {std::pair{u"OTHER"_s, u"KIND"_s},
+                                           {u"new"_s, u"A"_s},
+                                           {u"NEW"_s, u"b"_s},
+                                           {u"admin"_s, u"NEV1"_s},
+                                           {u"X"_s, u"Y"_s}})
+            QCOMPARE(snapshot.readString(section, key, u"default"_s),
+                     many.readString(section, key, u"default"_s));
+        QCOMPARE(snapshot.readInteger(u"NEW"_s, u"A"_s, -1), 2);
+        QVERIFY(snapshot.readBool(u"NEW"_s, u"missing"_s, true));
+        QVERIFY(!snapshot.valueExists(u"NEW"_s, u"missing"_s));
     }
 };
 

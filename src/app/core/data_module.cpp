@@ -60,9 +60,9 @@ bool Tdm1::prepareDataConnection()
     return recognised;
 }
 
-std::expected<QSqlDatabase, QString> Tdm1::open(Connection& connection)
+Result<QSqlDatabase> Tdm1::open(Connection& connection)
 {
-    std::expected<QSqlDatabase, QString> db;
+    Result<QSqlDatabase> db;
     if (QSqlDatabase::contains(connection.name)) {
         // Closed by prepareDataConnection: opened again with its settings.
         db = QSqlDatabase::database(connection.name, false);
@@ -86,17 +86,17 @@ std::expected<QSqlDatabase, QString> Tdm1::open(Connection& connection)
     return db;
 }
 
-std::expected<QSqlDatabase, QString> Tdm1::acMain()
+Result<QSqlDatabase> Tdm1::acMain()
 {
     return open(*m_main);
 }
 
-std::expected<QSqlDatabase, QString> Tdm1::acAdatok()
+Result<QSqlDatabase> Tdm1::acAdatok()
 {
     return open(*m_data);
 }
 
-std::expected<QSqlQuery, QString> Tdm1::query(Connection& connection)
+Result<QSqlQuery> Tdm1::query(Connection& connection)
 {
     auto db = open(connection);
     if (!db)
@@ -104,22 +104,22 @@ std::expected<QSqlQuery, QString> Tdm1::query(Connection& connection)
     return QSqlQuery(*db);
 }
 
-std::expected<QSqlQuery, QString> Tdm1::qrNevek()
+Result<QSqlQuery> Tdm1::qrNevek()
 {
     return query(*m_main);
 }
 
-std::expected<QSqlQuery, QString> Tdm1::qrMuv()
+Result<QSqlQuery> Tdm1::qrMuv()
 {
     return query(*m_data);
 }
 
-std::expected<QSqlQuery, QString> Tdm1::qrDij()
+Result<QSqlQuery> Tdm1::qrDij()
 {
     return query(*m_data);
 }
 
-std::expected<QSqlQuery, QString> Tdm1::qrListak()
+Result<QSqlQuery> Tdm1::qrListak()
 {
     return query(*m_data);
 }
@@ -152,7 +152,7 @@ Tdm1::Connection& Tdm1::connectionOf(Table which)
     return which == Nevek ? *m_main : *m_data;
 }
 
-std::expected<QSqlTableModel*, QString> Tdm1::table(Table which)
+Result<QSqlTableModel*> Tdm1::table(Table which)
 {
     auto db = open(connectionOf(which));
     if (!db)
@@ -165,42 +165,42 @@ std::expected<QSqlTableModel*, QString> Tdm1::table(Table which)
     return model.get();
 }
 
-std::expected<QSqlTableModel*, QString> Tdm1::tbNevek()
+Result<QSqlTableModel*> Tdm1::tbNevek()
 {
     return table(Nevek);
 }
 
-std::expected<QSqlTableModel*, QString> Tdm1::tbImport()
+Result<QSqlTableModel*> Tdm1::tbImport()
 {
     return table(Import);
 }
 
-std::expected<QSqlTableModel*, QString> Tdm1::tbDij1()
+Result<QSqlTableModel*> Tdm1::tbDij1()
 {
     return table(Dij1);
 }
 
-std::expected<QSqlTableModel*, QString> Tdm1::tbDij2()
+Result<QSqlTableModel*> Tdm1::tbDij2()
 {
     return table(Dij2);
 }
 
-std::expected<QSqlTableModel*, QString> Tdm1::tbAzonok()
+Result<QSqlTableModel*> Tdm1::tbAzonok()
 {
     return table(Azonok);
 }
 
-std::expected<QSqlTableModel*, QString> Tdm1::tbCeges()
+Result<QSqlTableModel*> Tdm1::tbCeges()
 {
     return table(CegesTable);
 }
 
-std::expected<QSqlTableModel*, QString> Tdm1::tbKodok()
+Result<QSqlTableModel*> Tdm1::tbKodok()
 {
     return table(KodokTable);
 }
 
-std::expected<void, QString> Tdm1::bindTariffGroup(const QString& groupLetter)
+Result<> Tdm1::bindTariffGroup(const QString& groupLetter)
 {
     const bool valid = groupLetter.isEmpty() ||
                        (groupLetter.size() == 1 && groupLetter[0] >= u'A' && groupLetter[0] <= u'F');

@@ -3,12 +3,12 @@
 #include "app/core/connection_settings.h"
 #include "app/core/schema.h"
 #include "app/core/sql_dialect.h"
+#include "common/core/result.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 
-#include <expected>
 #include <memory>
 
 class IniFile;
@@ -51,35 +51,35 @@ public:
     // type is reported ("Nem azonosított adatbázis típus !"). False then.
     bool prepareDataConnection();
 
-    std::expected<QSqlDatabase, QString> acMain();
-    std::expected<QSqlDatabase, QString> acAdatok();
+    Result<QSqlDatabase> acMain();
+    Result<QSqlDatabase> acAdatok();
 
-    std::expected<QSqlQuery, QString> qrNevek();
-    std::expected<QSqlQuery, QString> qrMuv();
-    std::expected<QSqlQuery, QString> qrDij();
-    std::expected<QSqlQuery, QString> qrListak();
+    Result<QSqlQuery> qrNevek();
+    Result<QSqlQuery> qrMuv();
+    Result<QSqlQuery> qrDij();
+    Result<QSqlQuery> qrListak();
 
-    std::expected<QSqlTableModel*, QString> tbNevek();
-    std::expected<QSqlTableModel*, QString> tbImport();
-    std::expected<QSqlTableModel*, QString> tbDij1();
-    std::expected<QSqlTableModel*, QString> tbDij2();
-    std::expected<QSqlTableModel*, QString> tbAzonok();
-    std::expected<QSqlTableModel*, QString> tbCeges();
-    std::expected<QSqlTableModel*, QString> tbKodok();
+    Result<QSqlTableModel*> tbNevek();
+    Result<QSqlTableModel*> tbImport();
+    Result<QSqlTableModel*> tbDij1();
+    Result<QSqlTableModel*> tbDij2();
+    Result<QSqlTableModel*> tbAzonok();
+    Result<QSqlTableModel*> tbCeges();
+    Result<QSqlTableModel*> tbKodok();
 
     // The trunk-group choice: binds tbDij1 and tbDij2 to Dijak1 / Dijak2
     // followed by the letter ("" for the base set), creating the group's
     // tables when the group comes into use.
-    std::expected<void, QString> bindTariffGroup(const QString& groupLetter);
+    Result<> bindTariffGroup(const QString& groupLetter);
     const QString& tariffGroup() const { return m_tariffGroup; }
 
 private:
     struct Connection;
     enum Table { Nevek, Import, Dij1, Dij2, Azonok, CegesTable, KodokTable, TableCount };
 
-    std::expected<QSqlDatabase, QString> open(Connection& connection);
-    std::expected<QSqlQuery, QString> query(Connection& connection);
-    std::expected<QSqlTableModel*, QString> table(Table which);
+    Result<QSqlDatabase> open(Connection& connection);
+    Result<QSqlQuery> query(Connection& connection);
+    Result<QSqlTableModel*> table(Table which);
     QString tableName(Table which) const;
     Connection& connectionOf(Table which);
 

@@ -17,8 +17,7 @@ QString fragment(const QString& name, const QString& value)
     return value.isEmpty() ? QString() : name + u'=' + value + u';';
 }
 
-std::expected<void, QString> writeMainIni(const QString& fileName, const QString& baseDirectory,
-                                          const ConnectionSettings& s)
+Result<> writeMainIni(const QString& fileName, const QString& baseDirectory, const ConnectionSettings& s)
 {
     IniFile ini(fileName);
     const QString connect(mainini::kConnect);
@@ -39,8 +38,7 @@ std::expected<void, QString> writeMainIni(const QString& fileName, const QString
 }
 
 // Both connections get their tables; the users table its main user.
-std::expected<void, QString> prepareDatabase(const QString& iniName, const QString& base,
-                                             const InstallOptions& options)
+Result<> prepareDatabase(const QString& iniName, const QString& base, const InstallOptions& options)
 {
     Tdm1 dm(IniFile(iniName), base);
     if (auto data = dm.acAdatok(); !data)
@@ -93,7 +91,7 @@ ConnectionSettings installConnectionSettings(const InstallOptions& options)
     return s;
 }
 
-std::expected<QString, QString> installTeloran(const InstallOptions& options)
+Result<QString> installTeloran(const InstallOptions& options)
 {
     if (options.type == DatabaseType::Unknown)
         return std::unexpected(u"Nem azonosított adatbázis típus !"_s);

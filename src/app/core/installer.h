@@ -1,10 +1,9 @@
 #pragma once
 
 #include "app/core/connection_settings.h"
+#include "common/core/result.h"
 
 #include <QString>
-
-#include <expected>
 
 // What a new installation is made of.
 struct InstallOptions {
@@ -31,4 +30,4 @@ ConnectionSettings installConnectionSettings(const InstallOptions& options);
 // main user USR001. An existing Teloran.ini is not overwritten, and a users
 // table that already has users gets no second main user. Returns the name of
 // the main INI file.
-std::expected<QString, QString> installTeloran(const InstallOptions& options);
+Result<QString> installTeloran(const InstallOptions& options);

@@ -1,7 +1,6 @@
 #include "app/core/parameter_store.h"
 
 #include "common/core/fields.h"
-#include "common/core/messages.h"
 #include "common/core/text_utils.h"
 
 #include <QDir>
@@ -13,11 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void reportInternal(const QString& text)
-{
-    Uzenet(text, u'B', u"R"_s);
-}
 
 bool isTextType(QChar type)
 {
@@ -58,6 +52,13 @@ ParameterItem ParameterItem::parse(const QString& item)
     return p;
 }
 
+ParameterStore::ParameterStore(MessageSink report) : m_report(std::move(report)) {}
+
+void ParameterStore::reportInternal(const QString& text) const
+{
+    m_report({text, u'B'});
+}
+
 bool ParameterStore::Init(const QString& caption, const QString& iniFileName, const QStringList& pages,
                           const QStringList& params)
 {
@@ -70,7 +71,7 @@ bool ParameterStore::Init(const QString& caption, const QString& iniFileName, co
         return false;
     }
     if (!iniFileUsable(iniFileName)) {
-        Uzenet(u"INI-fájl létrehozási hiba: "_s + iniFileName, u'H', u"R"_s);
+        m_report({u"INI-fájl létrehozási hiba: "_s + iniFileName, u'H'});
         return false;
     }
     if (m_decimalSeparator.isNull()) {
@@ -80,7 +81,8 @@ bool ParameterStore::Init(const QString& caption, const QString& iniFileName, co
     m_ini = IniFile(iniFileName);
     m_caption = caption;
     m_controls.clear();
-    m_paramList.clear();
+    m_entries.clear();
+    m_entryByKey.clear();
     m_firstControl.reset();
     for (int page = 0; page < pages.size(); ++page) {
         m_pages.append(pages[page]);
@@ -100,9 +102,9 @@ bool ParameterStore::Init(const QString& caption, const QString& iniFileName, co
                 control.editMask = p.mask + u";1; "_s;
             const int index = int(m_controls.size());
             m_controls.append(control);
-            m_paramList.append(
-                QStringList{QString::number(index), QString(p.type), p.defaultValue, p.section, p.key}.join(
-                    u';'));
+            if (!m_entryByKey.contains(p.key))
+                m_entryByKey.insert(p.key, int(m_entries.size()));
+            m_entries.append({index, p.type, p.defaultValue, p.section, p.key});
             if (!m_firstControl && page == 0)
                 m_firstControl = index;
         }
@@ -120,22 +122,21 @@ bool ParameterStore::checkExecute() const
     return true;
 }
 
-std::optional<ParameterStore::Entry> ParameterStore::find(const QString& key) const
+const ParameterStore::Entry* ParameterStore::find(const QString& key) const
 {
-    // The table is scanned from the start and the first exact key wins; the
-    // section takes no part.
-    for (const QString& line : m_paramList) {
-        if (line.section(u';', 4) != key)
-            continue;
-        Entry entry;
-        entry.control = line.section(u';', 0, 0).toInt();
-        entry.type = line.section(u';', 1, 1).front();
-        entry.defaultValue = line.section(u';', 2, 2);
-        entry.section = line.section(u';', 3, 3);
-        entry.key = key;
-        return entry;
-    }
-    return std::nullopt;
+    // The first entry with exactly this key wins; the section takes no part.
+    const auto found = m_entryByKey.constFind(key);
+    return found == m_entryByKey.cend() ? nullptr : &m_entries[*found];
+}
+
+QStringList ParameterStore::ParamList() const
+{
+    QStringList list;
+    for (const Entry& e : m_entries)
+        list.append(
+            QStringList{QString::number(e.control), QString(e.type), e.defaultValue, e.section, e.key}.join(
+                u';'));
+    return list;
 }
 
 void ParameterStore::setText(int control, const QString& text)
@@ -152,7 +153,7 @@ void ParameterStore::setChecked(int control, bool checked)
 
 QString ParameterStore::ParamC(const QString& key) const
 {
-    const auto entry = find(key);
+    const Entry* entry = find(key);
     if (!entry) {
         reportInternal(u"Nincs ilyen nevű paraméter: "_s + key);
         return QString();
@@ -178,7 +179,7 @@ int ParameterStore::ParamN(const QString& key) const
 
 bool ParameterStore::ParamL(const QString& key) const
 {
-    const auto entry = find(key);
+    const Entry* entry = find(key);
     if (!entry) {
         reportInternal(u"Nincs ilyen nevű paraméter: "_s + key);
         return false;
@@ -211,7 +212,7 @@ double ParameterStore::ParamR(const QString& key) const
 
 void ParameterStore::WriteParamC(const QString& key, const QString& value)
 {
-    const auto entry = find(key);
+    const Entry* entry = find(key);
     if (!entry) {
         reportInternal(u"Nincs ilyen nevű paraméter: "_s + key);
         return;
@@ -221,45 +222,42 @@ void ParameterStore::WriteParamC(const QString& key, const QString& value)
         return;
     }
     m_controls[entry->control].text = value;
-    write(entry->section, key, value);
+    writeFailed(m_ini.writeString(entry->section, key, value));
 }
 
 void ParameterStore::LoadParams()
 {
-    for (const QString& line : m_paramList) {
-        // Keys may repeat: each line loads its own control.
-        const int index = line.section(u';', 0, 0).toInt();
-        const QChar type = line.section(u';', 1, 1).front();
-        const QString defaultValue = line.section(u';', 2, 2);
-        const QString section = line.section(u';', 3, 3);
-        const QString key = line.section(u';', 4);
-        Control& control = m_controls[index];
-        if (type == u'L')
-            control.checked = m_ini.readBool(section, key, ERTL(1, defaultValue));
+    const IniFile::Snapshot file = m_ini.snapshot();
+    for (const Entry& entry : m_entries) {
+        // Keys may repeat: each entry loads its own control.
+        Control& control = m_controls[entry.control];
+        if (entry.type == u'L')
+            control.checked = file.readBool(entry.section, entry.key, ERTL(1, entry.defaultValue));
         else
-            control.text = m_ini.readString(section, key, defaultValue);
+            control.text = file.readString(entry.section, entry.key, entry.defaultValue);
     }
 }
 
-bool ParameterStore::write(const QString& section, const QString& key, const QString& value)
+QString ParameterStore::storedValue(const Entry& entry) const
 {
-    const FileResult written = m_ini.writeString(section, key, value);
-    if (!written) {
-        Uzenet(u"INI-fájl írási hiba: "_s + m_ini.path() + u";"_s + written.error(), u'H', u"R"_s);
+    const Control& control = m_controls[entry.control];
+    return entry.type == u'L' ? (control.checked ? u"1"_s : u"0"_s) : control.text;
+}
+
+bool ParameterStore::writeFailed(const Result<>& written) const
+{
+    if (written)
         return false;
-    }
+    m_report({u"INI-fájl írási hiba: "_s + m_ini.path() + u";"_s + written.error(), u'H'});
     return true;
 }
 
 bool ParameterStore::SaveParams()
 {
-    for (const QString& line : m_paramList) {
-        const Control& control = m_controls[line.section(u';', 0, 0).toInt()];
-        const QString value = control.type == u'L' ? (control.checked ? u"1"_s : u"0"_s) : control.text;
-        if (!write(line.section(u';', 3, 3), line.section(u';', 4), value))
-            return false;
-    }
-    return true;
+    QList<IniFile::Value> values;
+    for (const Entry& entry : m_entries)
+        values.append({entry.section, entry.key, storedValue(entry)});
+    return !writeFailed(m_ini.writeValues(values));
 }
 
 int pageAfterPageUp(int current, int pageCount)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/core/ini_file.h"
+#include "common/core/outcome.h"
 
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,9 +37,13 @@ struct ParameterItem {
 // in the order of controls() and forwards the user's edits with setText /
 // setChecked.
 //
-// Every failure is reported through Uzenet with the button "R".
+// Every refusal goes as a message to the sink the owner gives; the reads keep
+// their typed entries in a table by key, so reading a parameter costs one
+// look-up.
 class ParameterStore {
 public:
+    explicit ParameterStore(MessageSink report);
+
     struct Control {
         int page = 0;         // index of the page, from 0
         int row = 0;          // row on its page, from 0
@@ -50,8 +56,8 @@ public:
 
     // Builds the store; false (with a message) when it was built before, the
     // file name is empty or the file cannot be used.
-    bool Init(const QString& caption, const QString& iniFileName, const QStringList& pages,
-              const QStringList& params);
+    [[nodiscard]] bool Init(const QString& caption, const QString& iniFileName, const QStringList& pages,
+                            const QStringList& params);
 
     bool isInitialised() const { return !m_pages.isEmpty(); }
     // Execute's check: the dialog may open only after a successful Init
@@ -66,7 +72,7 @@ public:
     // first page, when there is one.
     std::optional<int> firstControl() const { return m_firstControl; }
     // One entry per control: index;type;default;section;key.
-    const QStringList& ParamList() const { return m_paramList; }
+    QStringList ParamList() const;
 
     // The dialog's edits of a control's value.
     void setText(int control, const QString& text);
@@ -78,10 +84,11 @@ public:
     double ParamR(const QString& key) const;
     void WriteParamC(const QString& key, const QString& value);
 
-    // File -> controls, controls -> file. SaveParams reports a failed write
-    // and returns false.
+    // File -> controls (one read of the file), controls -> file (one
+    // replacement of the file). SaveParams reports a failed write and returns
+    // false.
     void LoadParams();
-    bool SaveParams();
+    [[nodiscard]] bool SaveParams();
 
     // "Mentés" and Ctrl+End save; every close reloads the file.
     bool gmRnb1Click() { return SaveParams(); }
@@ -99,14 +106,18 @@ private:
         QString section;
         QString key;
     };
-    std::optional<Entry> find(const QString& key) const;
-    bool write(const QString& section, const QString& key, const QString& value);
+    const Entry* find(const QString& key) const;
+    void reportInternal(const QString& text) const;
+    QString storedValue(const Entry& entry) const;
+    bool writeFailed(const Result<>& written) const;
 
+    MessageSink m_report;
     QString m_caption;
     IniFile m_ini{QString()};
     QStringList m_pages;
     QList<Control> m_controls;
-    QStringList m_paramList;
+    QList<Entry> m_entries;           // one per control, in creation order
+    QHash<QString, int> m_entryByKey; // key -> the first entry with it (exact, case-sensitive)
     std::optional<int> m_firstControl;
     QChar m_decimalSeparator;
 };

@@ -1,5 +1,7 @@
 #include "app/core/schema.h"
 
+#include "app/core/transaction.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -123,7 +125,7 @@ QStringList creationStatements(const SqlDialect& dialect, const TableDefinition&
     return statements;
 }
 
-std::expected<void, QString> execute(QSqlDatabase db, const QString& statement)
+Result<> execute(QSqlDatabase db, const QString& statement)
 {
     QSqlQuery query(db);
     if (!query.exec(statement))
@@ -131,7 +133,7 @@ std::expected<void, QString> execute(QSqlDatabase db, const QString& statement)
     return {};
 }
 
-std::expected<void, QString> executeAll(QSqlDatabase db, const QStringList& statements)
+Result<> executeAll(QSqlDatabase db, const QStringList& statements)
 {
     for (const QString& statement : statements) {
         if (auto done = execute(db, statement); !done)
@@ -140,25 +142,7 @@ std::expected<void, QString> executeAll(QSqlDatabase db, const QStringList& stat
     return {};
 }
 
-// Runs work inside one transaction: all of it or nothing.
-template <typename Work> std::expected<void, QString> inTransaction(QSqlDatabase db, Work work)
-{
-    if (!db.transaction())
-        return std::unexpected(u"Az adatbázis-tranzakció nem indítható:;"_s + db.lastError().text());
-    std::expected<void, QString> result = work();
-    if (!result) {
-        db.rollback();
-        return result;
-    }
-    if (!db.commit()) {
-        const QString error = db.lastError().text();
-        db.rollback();
-        return std::unexpected(u"Az adatbázis-tranzakció nem zárható le:;"_s + error);
-    }
-    return {};
-}
-
-std::expected<int, QString> readVersion(QSqlDatabase db, SchemaPart part)
+Result<int> readVersion(QSqlDatabase db, SchemaPart part)
 {
     QSqlQuery query(db);
     query.prepare(u"select version from "_s + kVersionTable + u" where part = :part"_s);
@@ -179,7 +163,7 @@ bool hasTable(QSqlDatabase db, const QString& name)
 
 // Step n brings a catalog from version n - 1 to n. Version 1 creates what is
 // missing, so an older catalog whose tables were made by hand keeps its rows.
-std::expected<void, QString> upgradeStep(QSqlDatabase db, const SqlDialect& dialect, SchemaPart part, int n)
+Result<> upgradeStep(QSqlDatabase db, const SqlDialect& dialect, SchemaPart part, int n)
 {
     switch (n) {
     case 1: {
@@ -246,16 +230,16 @@ int columnWidth(const QString& table, const QString& column)
     return c->kind == ColumnKind::Text ? c->width : 0;
 }
 
-std::expected<int, QString> schemaVersion(QSqlDatabase db, SchemaPart part)
+Result<int> schemaVersion(QSqlDatabase db, SchemaPart part)
 {
     if (!hasTable(db, kVersionTable))
         return 0;
     return readVersion(db, part);
 }
 
-std::expected<void, QString> ensureSchema(QSqlDatabase db, const SqlDialect& dialect, SchemaPart part)
+Result<> ensureSchema(QSqlDatabase db, const SqlDialect& dialect, SchemaPart part)
 {
-    return inTransaction(db, [&]() -> std::expected<void, QString> {
+    return inTransaction(db, [&]() -> Result<> {
         // Asked first, so that a current catalog runs no creation statement.
         if (!hasTable(db, kVersionTable)) {
             const QStringList versionTable{dialect.createTableIfMissing(
@@ -291,13 +275,12 @@ std::expected<void, QString> ensureSchema(QSqlDatabase db, const SqlDialect& dia
     });
 }
 
-std::expected<void, QString> ensureTariffTables(QSqlDatabase db, const SqlDialect& dialect,
-                                                const QString& groupLetter)
+Result<> ensureTariffTables(QSqlDatabase db, const SqlDialect& dialect, const QString& groupLetter)
 {
     // The letter becomes part of table names: only A to F.
     if (groupLetter.size() != 1 || groupLetter[0] < u'A' || groupLetter[0] > u'F')
         return std::unexpected(u"Ismeretlen fővonal csoport: "_s + groupLetter);
-    return inTransaction(db, [&]() -> std::expected<void, QString> {
+    return inTransaction(db, [&]() -> Result<> {
         QStringList statements;
         for (int n = 1; n <= 3; ++n) {
             if (!hasTable(db, tariffTableName(n, groupLetter)))

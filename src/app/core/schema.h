@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/core/sql_dialect.h"
+#include "common/core/result.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
-#include <expected>
 #include <optional>
 
 // The tables of Teloran. The main connection's catalog holds the users, the
@@ -56,12 +56,11 @@ QString tariffTableName(int n, const QString& groupLetter);
 
 // Creates the missing tables and indexes of the part, or upgrades them, and
 // records the version. A catalog of a newer program version is refused.
-std::expected<void, QString> ensureSchema(QSqlDatabase db, const SqlDialect& dialect, SchemaPart part);
+Result<> ensureSchema(QSqlDatabase db, const SqlDialect& dialect, SchemaPart part);
 
 // The recorded version of the part; 0 when none is recorded.
-std::expected<int, QString> schemaVersion(QSqlDatabase db, SchemaPart part);
+Result<int> schemaVersion(QSqlDatabase db, SchemaPart part);
 
 // Creates the three tariff tables of a trunk-line group when they are missing
 // (the group comes into use), in one transaction.
-std::expected<void, QString> ensureTariffTables(QSqlDatabase db, const SqlDialect& dialect,
-                                                const QString& groupLetter);
+Result<> ensureTariffTables(QSqlDatabase db, const SqlDialect& dialect, const QString& groupLetter);

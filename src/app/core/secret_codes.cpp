@@ -1,5 +1,7 @@
 #include "app/core/secret_codes.h"
 
+#include "app/core/transaction.h"
+
 #include "app/core/data_module.h"
 #include "common/core/cp1250.h"
 #include "common/core/password.h"
@@ -23,14 +25,12 @@ struct CodeRow {
     QString azon;
 };
 
-using Result = std::expected<void, QString>;
-
 std::unexpected<QString> failed(const QSqlQuery& query)
 {
     return std::unexpected(query.lastError().text());
 }
 
-std::expected<std::vector<CodeRow>, QString> readCodes(QSqlDatabase db)
+Result<std::vector<CodeRow>> readCodes(QSqlDatabase db)
 {
     QSqlQuery query(db);
     if (!query.exec(u"select kod, tkod, nev, tipus, azon from Kodok"_s))
@@ -43,7 +43,7 @@ std::expected<std::vector<CodeRow>, QString> readCodes(QSqlDatabase db)
     return rows;
 }
 
-Result writeCodes(QSqlDatabase db, const std::vector<CodeRow>& rows)
+Result<> writeCodes(QSqlDatabase db, const std::vector<CodeRow>& rows)
 {
     QSqlQuery query(db);
     if (!query.exec(u"delete from Kodok"_s))
@@ -62,7 +62,7 @@ Result writeCodes(QSqlDatabase db, const std::vector<CodeRow>& rows)
     return {};
 }
 
-Result mirrorIntoAccount(QSqlDatabase db, const CodeRow& row)
+Result<> mirrorIntoAccount(QSqlDatabase db, const CodeRow& row)
 {
     QSqlQuery find(db);
     find.prepare(u"select count(*) from Account where azon = :azon"_s);
@@ -81,28 +81,15 @@ Result mirrorIntoAccount(QSqlDatabase db, const CodeRow& row)
     return {};
 }
 
-template <typename Work> Result inTransaction(QSqlDatabase db, Work work)
-{
-    if (!db.transaction())
-        return std::unexpected(db.lastError().text());
-    Result result = work();
-    if (!result || !db.commit()) {
-        const QString error = result ? db.lastError().text() : result.error();
-        db.rollback();
-        return std::unexpected(error);
-    }
-    return {};
-}
-
 } // namespace
 
-std::expected<QString, QString> decodeSecretCodes(Tdm1& dm)
+Result<QString> decodeSecretCodes(Tdm1& dm)
 {
     auto db = dm.acAdatok();
     if (!db)
         return std::unexpected(db.error());
     QString highest = u"A0000"_s;
-    const Result done = inTransaction(*db, [&]() -> Result {
+    const Result<> done = inTransaction(*db, [&]() -> Result<> {
         auto rows = readCodes(*db);
         if (!rows)
             return std::unexpected(rows.error());
@@ -119,12 +106,12 @@ std::expected<QString, QString> decodeSecretCodes(Tdm1& dm)
     return highest;
 }
 
-std::expected<void, QString> encodeSecretCodes(Tdm1& dm, const QString& highestAccount)
+Result<> encodeSecretCodes(Tdm1& dm, const QString& highestAccount)
 {
     auto db = dm.acAdatok();
     if (!db)
         return std::unexpected(db.error());
-    return inTransaction(*db, [&]() -> Result {
+    return inTransaction(*db, [&]() -> Result<> {
         auto rows = readCodes(*db);
         if (!rows)
             return std::unexpected(rows.error());

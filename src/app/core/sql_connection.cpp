@@ -47,7 +47,7 @@ QStringList passedOnPairs(const ConnectionString& pairs, std::initializer_list<Q
     return result;
 }
 
-std::expected<SqlConnectionOptions, QString> embeddedOptions(const ConnectionString& pairs)
+Result<SqlConnectionOptions> embeddedOptions(const ConnectionString& pairs)
 {
     QString folder = pairs.value(u"Initial Catalog"_s);
     if (folder.isEmpty())
@@ -64,7 +64,7 @@ std::expected<SqlConnectionOptions, QString> embeddedOptions(const ConnectionStr
     return options;
 }
 
-std::expected<SqlConnectionOptions, QString> postgresOptions(const ConnectionString& pairs)
+Result<SqlConnectionOptions> postgresOptions(const ConnectionString& pairs)
 {
     SqlConnectionOptions options;
     options.driver = u"QPSQL"_s;
@@ -170,8 +170,7 @@ QString odbcConnectionText(const ConnectionString& pairs)
     return parts.join(u';') + u';';
 }
 
-std::expected<SqlConnectionOptions, QString> sqlConnectionOptions(DatabaseType type,
-                                                                  const QString& connectionString)
+Result<SqlConnectionOptions> sqlConnectionOptions(DatabaseType type, const QString& connectionString)
 {
     const ConnectionString pairs = ConnectionString::parse(connectionString);
     switch (type) {
@@ -191,8 +190,8 @@ std::expected<SqlConnectionOptions, QString> sqlConnectionOptions(DatabaseType t
     return std::unexpected(u"Nem azonosított adatbázis típus !"_s);
 }
 
-std::expected<QSqlDatabase, QString> openSqlConnection(const QString& connectionName, DatabaseType type,
-                                                       const QString& connectionString)
+Result<QSqlDatabase> openSqlConnection(const QString& connectionName, DatabaseType type,
+                                       const QString& connectionString)
 {
     const auto options = sqlConnectionOptions(type, connectionString);
     if (!options)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/core/connection_settings.h"
+#include "common/core/result.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
-#include <expected>
 #include <utility>
 
 // The pairs of a connection string of the form "Name=value;Name=value;".
@@ -53,8 +53,7 @@ inline const QString kEmbeddedDatabaseFile = QStringLiteral("Teloran.db");
 // - MSSQL: an ODBC connection text (odbcConnectionText).
 // Provider and Persist Security Info only name the original drivers and are
 // not used.
-std::expected<SqlConnectionOptions, QString> sqlConnectionOptions(DatabaseType type,
-                                                                  const QString& connectionString);
+Result<SqlConnectionOptions> sqlConnectionOptions(DatabaseType type, const QString& connectionString);
 
 // The ODBC text for SQL Server: Data Source -> SERVER, Initial Catalog ->
 // DATABASE, User ID -> UID, Password -> PWD, Integrated Security=SSPI ->
@@ -65,5 +64,5 @@ QString odbcConnectionText(const ConnectionString& pairs);
 
 // Adds a Qt connection under the given name, with the options of the
 // connection string, and opens it. The error text names what failed.
-std::expected<QSqlDatabase, QString> openSqlConnection(const QString& connectionName, DatabaseType type,
-                                                       const QString& connectionString);
+Result<QSqlDatabase> openSqlConnection(const QString& connectionName, DatabaseType type,
+                                       const QString& connectionString);

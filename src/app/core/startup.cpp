@@ -68,7 +68,7 @@ TeloranSession::TeloranSession(const QString& mainIniFileName) : m_mainIni(mainI
 bool TeloranSession::setUpCegParameterek(const QString& executableFolder)
 {
     const ParameterDefinition definition = cegParameterDefinition(executableFolder);
-    m_ceg = std::make_unique<ParameterStore>();
+    m_ceg = std::make_unique<ParameterStore>(messageDialogSink());
     if (!m_ceg->Init(definition.caption, cegIniFileName(m_baseDirectory), definition.pages,
                      definition.items)) {
         Uzenet(u"Fájl hozzáférési hiba: Ceg.ini"_s, u'H', u"R"_s);
@@ -80,7 +80,7 @@ bool TeloranSession::setUpCegParameterek(const QString& executableFolder)
 bool TeloranSession::setUpUsrParameterek()
 {
     const ParameterDefinition definition = usrParameterDefinition();
-    m_usr = std::make_unique<ParameterStore>();
+    m_usr = std::make_unique<ParameterStore>(messageDialogSink());
     if (!m_usr->Init(definition.caption, usrIniFileName(m_baseDirectory, m_currentUser), definition.pages,
                      definition.items)) {
         // The message names the identifier (USR001.ini), not the file.

@@ -30,7 +30,7 @@ QString encodeUserPassword(const QString& password)
     return EncodeTextA(password, kPasswordWidth);
 }
 
-std::expected<std::vector<UserRow>, QString> UserTable::rows() const
+Result<std::vector<UserRow>> UserTable::rows() const
 {
     auto query = m_dm.qrNevek();
     if (!query)
@@ -43,7 +43,7 @@ std::expected<std::vector<UserRow>, QString> UserTable::rows() const
     return result;
 }
 
-std::expected<std::optional<UserRow>, QString> UserTable::findByName(const QString& nev) const
+Result<std::optional<UserRow>> UserTable::findByName(const QString& nev) const
 {
     auto query = m_dm.qrNevek();
     if (!query)
@@ -57,7 +57,7 @@ std::expected<std::optional<UserRow>, QString> UserTable::findByName(const QStri
     return std::optional<UserRow>(rowOf(*query));
 }
 
-std::expected<int, QString> UserTable::countByName(const QString& nev) const
+Result<int> UserTable::countByName(const QString& nev) const
 {
     auto query = m_dm.qrNevek();
     if (!query)
@@ -69,7 +69,7 @@ std::expected<int, QString> UserTable::countByName(const QString& nev) const
     return query->value(0).toInt();
 }
 
-std::expected<QString, QString> UserTable::nextIdentifier() const
+Result<QString> UserTable::nextIdentifier() const
 {
     auto query = m_dm.qrNevek();
     if (!query)
@@ -81,7 +81,7 @@ std::expected<QString, QString> UserTable::nextIdentifier() const
     return IncTrailingNumber(query->value(0).toString(), 1);
 }
 
-std::expected<QString, QString> UserTable::add(const QString& nev, const QString& password)
+Result<QString> UserTable::add(const QString& nev, const QString& password)
 {
     const auto azon = nextIdentifier();
     if (!azon)
@@ -98,7 +98,7 @@ std::expected<QString, QString> UserTable::add(const QString& nev, const QString
     return azon;
 }
 
-std::expected<void, QString> UserTable::remove(const QString& azon)
+Result<> UserTable::remove(const QString& azon)
 {
     auto query = m_dm.qrNevek();
     if (!query)
@@ -110,7 +110,7 @@ std::expected<void, QString> UserTable::remove(const QString& azon)
     return {};
 }
 
-std::expected<bool, QString> UserTable::setPassword(const QString& azon, const QString& password)
+Result<bool> UserTable::setPassword(const QString& azon, const QString& password)
 {
     auto query = m_dm.qrNevek();
     if (!query)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/core/result.h"
 #include <QString>
 
-#include <expected>
 #include <optional>
 #include <vector>
 
@@ -30,21 +30,21 @@ public:
     explicit UserTable(Tdm1& dm) : m_dm(dm) {}
 
     // The users in the order of their identifiers.
-    std::expected<std::vector<UserRow>, QString> rows() const;
+    Result<std::vector<UserRow>> rows() const;
     // The row whose name equals the text exactly (case-sensitive, whole value).
-    std::expected<std::optional<UserRow>, QString> findByName(const QString& nev) const;
+    Result<std::optional<UserRow>> findByName(const QString& nev) const;
     // The number of rows with this name, as the database compares texts.
-    std::expected<int, QString> countByName(const QString& nev) const;
+    Result<int> countByName(const QString& nev) const;
     // "USR001" on an empty table, else the highest identifier counted up.
-    std::expected<QString, QString> nextIdentifier() const;
+    Result<QString> nextIdentifier() const;
 
     // Appends a user under the next identifier; the password is stored
     // encoded. Returns the identifier.
-    std::expected<QString, QString> add(const QString& nev, const QString& password);
-    std::expected<void, QString> remove(const QString& azon);
+    Result<QString> add(const QString& nev, const QString& password);
+    Result<> remove(const QString& azon);
     // Writes the encoded password into the row of this identifier (compared
     // without regard to case); false when there is no such row.
-    std::expected<bool, QString> setPassword(const QString& azon, const QString& password);
+    Result<bool> setPassword(const QString& azon, const QString& password);
 
 private:
     Tdm1& m_dm;

@@ -44,7 +44,7 @@ QStringList argumentsOf(int argc, char** argv)
     return arguments;
 }
 
-std::expected<KalvixCommand, QString> parseKalvixCommandLine(const QStringList& arguments)
+Result<KalvixCommand> parseKalvixCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Kalvix - Com.Port.Reader for Teloran"_s);
@@ -203,7 +203,7 @@ std::optional<Credentials> askCredentials(const KalvixCommand& command)
 
 // Writes the new file beside its final name and moves it there only when
 // complete, never over a file that appeared meanwhile.
-std::expected<void, QString> writeNewSettings(const KalvixCommand& command, const Credentials& c)
+Result<> writeNewSettings(const KalvixCommand& command, const Credentials& c)
 {
     const QString finalPath = settingsPath(command);
     const QString newPath = finalPath + u".new"_s;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/core/result.h"
 #include <QString>
 #include <QStringList>
 
-#include <expected>
 #include <optional>
 
 // The kalvix program's command line and its modes without a window.
@@ -35,7 +35,7 @@ QStringList argumentsOf(int argc, char** argv);
 // Reads the arguments (the first is the program); needs no application
 // object, so that the window mode can make the one it needs afterwards. The
 // error is a Hungarian message.
-std::expected<KalvixCommand, QString> parseKalvixCommandLine(const QStringList& arguments);
+Result<KalvixCommand> parseKalvixCommandLine(const QStringList& arguments);
 
 // Runs one of the modes without a window (a QCoreApplication must exist; an
 // empty folder is the executable's); returns the exit code.

@@ -76,7 +76,7 @@ void CallRecordCollector::retryWaiting()
     afterWrite(m_writer.flush());
 }
 
-void CallRecordCollector::afterWrite(const FileResult& result)
+void CallRecordCollector::afterWrite(const Result<>& result)
 {
     for (const QString& shown : m_writer.takeShown())
         m_view.ShowRecord(shown);

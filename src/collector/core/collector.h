@@ -2,6 +2,7 @@
 
 #include "collector/core/line_parser.h"
 #include "collector/core/record_writer.h"
+#include "common/core/result.h"
 
 #include <QString>
 
@@ -58,7 +59,7 @@ public:
 private:
     void process(int kind, const QString& text);
     void fileRecord(int kind, const ParsedLine& parsed);
-    void afterWrite(const FileResult& result);
+    void afterWrite(const Result<>& result);
 
     LineParser m_parser;
     RecordWriter m_writer;

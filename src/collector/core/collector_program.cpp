@@ -38,7 +38,7 @@ void CollectorProgram::processPacket(int kind, const QString& text)
     m_collector.processPendingLines();
 }
 
-void CollectorProgram::reportWriteFailure(const FileResult& result)
+void CollectorProgram::reportWriteFailure(const Result<>& result)
 {
     if (!result)
         Uzenet(u"A beállítások nem írhatók a Kalvix.ini fájlba!;"_s + result.error(), u'H', u"R"_s);

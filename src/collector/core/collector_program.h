@@ -5,6 +5,7 @@
 #include "collector/core/kalvix_settings.h"
 #include "collector/core/serial_reception.h"
 #include "common/core/ini_file.h"
+#include "common/core/result.h"
 
 #include <QLockFile>
 #include <QObject>
@@ -94,7 +95,7 @@ private:
     void portLost(const QString& message);
     void tryReopen();
     void processPacket(int kind, const QString& text);
-    void reportWriteFailure(const FileResult& result);
+    void reportWriteFailure(const Result<>& result);
 
     QString m_folder;
     Options m_options;

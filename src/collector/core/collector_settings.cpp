@@ -100,7 +100,7 @@ LayoutEditorValues IniLoad(const IniFile& ini)
     return values;
 }
 
-FileResult IniSave(IniFile& ini, const LayoutEditorValues& values)
+Result<> IniSave(IniFile& ini, const LayoutEditorValues& values)
 {
     const CallRecordLayout& l = values.other;
     QList<std::pair<QString, qint64>> numbers;
@@ -122,15 +122,15 @@ FileResult IniSave(IniFile& ini, const LayoutEditorValues& values)
         {u"HivEgy"_s, l.directionFromNumber},
     };
     for (const auto& [key, value] : numbers) {
-        if (FileResult written = ini.writeInteger(kSectionLayout, key, value); !written)
+        if (Result<> written = ini.writeInteger(kSectionLayout, key, value); !written)
             return written;
     }
     for (const auto& [key, value] : texts) {
-        if (FileResult written = ini.writeString(kSectionLayout, key, value); !written)
+        if (Result<> written = ini.writeString(kSectionLayout, key, value); !written)
             return written;
     }
     for (const auto& [key, value] : flags) {
-        if (FileResult written = ini.writeBool(kSectionLayout, key, value); !written)
+        if (Result<> written = ini.writeBool(kSectionLayout, key, value); !written)
             return written;
     }
     return {};
@@ -187,15 +187,15 @@ std::optional<QString> administratorRefusal(int entry, const QString& name, cons
     return std::nullopt;
 }
 
-std::expected<void, QString> storeAdministrator(IniFile& ini, int entry, const QString& name,
-                                                const QString& password, const QString& passwordAgain)
+Result<> storeAdministrator(IniFile& ini, int entry, const QString& name, const QString& password,
+                            const QString& passwordAgain)
 {
     if (const auto refusal = administratorRefusal(entry, name, password, passwordAgain))
         return std::unexpected(*refusal);
     const bool clear = name.isEmpty();
     const QString nameValue = clear ? QString() : encodeForSettings(name);
     const QString passwordValue = clear ? QString() : encodeForSettings(password);
-    if (FileResult written = ini.writeString(kSectionAdmin, administratorKey(u"NEV"_s, entry), nameValue);
+    if (Result<> written = ini.writeString(kSectionAdmin, administratorKey(u"NEV"_s, entry), nameValue);
         !written)
         return written;
     return ini.writeString(kSectionAdmin, administratorKey(u"PWD"_s, entry), passwordValue);

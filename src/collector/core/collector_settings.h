@@ -2,12 +2,12 @@
 
 #include "collector/core/layout.h"
 #include "common/core/file_io.h"
+#include "common/core/result.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <expected>
 #include <optional>
 
 class IniFile;
@@ -60,7 +60,7 @@ int positionToStore(const QString& cell);
 // Section "KIND999" into the editor, missing keys at their defaults.
 LayoutEditorValues IniLoad(const IniFile& ini);
 // The editor into section "KIND999".
-FileResult IniSave(IniFile& ini, const LayoutEditorValues& values);
+Result<> IniSave(IniFile& ini, const LayoutEditorValues& values);
 
 // The PBX type list text whose code is kind; empty when none matches.
 QString pbxTypeTextOf(const QString& kind);
@@ -88,5 +88,5 @@ std::optional<QString> administratorRefusal(int entry, const QString& name, cons
 
 // Stores an entry: a name with its password, both encoded; an empty name with
 // an empty password clears the entry. The error is the refusal or the file error.
-std::expected<void, QString> storeAdministrator(IniFile& ini, int entry, const QString& name,
-                                                const QString& password, const QString& passwordAgain);
+Result<> storeAdministrator(IniFile& ini, int entry, const QString& name, const QString& password,
+                            const QString& passwordAgain);

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void keepFirstError(StartupState& state, const FileResult& result)
+void keepFirstError(StartupState& state, const Result<>& result)
 {
     if (!result && state.writeError.isEmpty())
         state.writeError = result.error();
@@ -81,9 +81,9 @@ AfterCreatePlan afterCreatePlan(const StartupState& state, bool receiving)
     return plan;
 }
 
-FileResult markFirstStartDone(IniFile& ini)
+Result<> markFirstStartDone(IniFile& ini)
 {
-    if (FileResult written = ini.writeBool(kSectionOther, kKeyFirstStartMessage, false); !written)
+    if (Result<> written = ini.writeBool(kSectionOther, kKeyFirstStartMessage, false); !written)
         return written;
     return ini.writeBool(kSectionOther, kKeyRun, false);
 }

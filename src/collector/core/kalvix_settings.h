@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/file_io.h"
+#include "common/core/result.h"
 
 #include <QChar>
 #include <QList>
@@ -57,4 +58,4 @@ struct AfterCreatePlan {
 AfterCreatePlan afterCreatePlan(const StartupState& state, bool receiving);
 
 // Writes "MSG1" = 0 and "RUN" = 0 once the first-start message was shown.
-FileResult markFirstStartDone(IniFile& ini);
+Result<> markFirstStartDone(IniFile& ini);

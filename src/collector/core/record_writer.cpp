@@ -24,10 +24,10 @@ RecordWriter::RecordWriter(const QString& folder, Options options)
 
 RecordWriter::~RecordWriter() = default;
 
-FileResult RecordWriter::open()
+Result<> RecordWriter::open()
 {
-    const FileResult data = m_data.file.open();
-    const FileResult errors = m_errors.file.open();
+    const Result<> data = m_data.file.open();
+    const Result<> errors = m_errors.file.open();
     return data ? errors : data;
 }
 
@@ -36,7 +36,7 @@ QString RecordWriter::datedName(const Target& target, const QString& key, int in
     return m_folder + u'/' + target.prefix + key + datedFileLetters(index) + u".txt"_s;
 }
 
-FileResult RecordWriter::RotateFile(int kind, const QString& key)
+Result<> RecordWriter::RotateFile(int kind, const QString& key)
 {
     Target& target = targetOf(kind);
     target.file.close();
@@ -47,22 +47,22 @@ FileResult RecordWriter::RotateFile(int kind, const QString& key)
     // From here on the records are in the dated file only; the working file
     // starts afresh with no key.
     target.key.clear();
-    if (const FileResult synced = syncFolderStep(m_folder); !synced)
+    if (const Result<> synced = syncFolderStep(m_folder); !synced)
         return synced;
     return target.file.open();
 }
 
-FileResult RecordWriter::writeOne(const Waiting& record)
+Result<> RecordWriter::writeOne(const Waiting& record)
 {
     Target& target = *record.target;
-    if (const FileResult opened = target.file.open(); !opened)
+    if (const Result<> opened = target.file.open(); !opened)
         return opened;
     if (record.keyed && !target.key.isEmpty() && target.key != record.key) {
-        if (const FileResult rotated = RotateFile(&target == &m_data ? DataPacket : Discarded, target.key);
+        if (const Result<> rotated = RotateFile(&target == &m_data ? DataPacket : Discarded, target.key);
             !rotated)
             return rotated;
     }
-    if (const FileResult written = target.file.append(cp1250::encode(record.text)); !written)
+    if (const Result<> written = target.file.append(cp1250::encode(record.text)); !written)
         return written;
     // The key names what the working file holds, so it changes only once the
     // record is there: a dated file is never made of an empty working file.
@@ -73,18 +73,18 @@ FileResult RecordWriter::writeOne(const Waiting& record)
     return {};
 }
 
-FileResult RecordWriter::flush()
+Result<> RecordWriter::flush()
 {
     while (!m_waiting.empty()) {
-        if (const FileResult written = writeOne(m_waiting.front()); !written)
+        if (const Result<> written = writeOne(m_waiting.front()); !written)
             return written;
         m_waiting.pop_front();
     }
     return {};
 }
 
-FileResult RecordWriter::file(int kind, bool bad, const QString& text, const QString& key,
-                              const QString& display)
+Result<> RecordWriter::file(int kind, bool bad, const QString& text, const QString& key,
+                            const QString& display)
 {
     if (bad)
         m_waiting.push_back({&m_errors, false, {}, text, std::nullopt});

@@ -2,6 +2,7 @@
 
 #include "collector/core/working_file.h"
 #include "common/core/file_io.h"
+#include "common/core/result.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,20 +34,20 @@ public:
     const QString& folder() const { return m_folder; }
 
     // Opens both working files for appending (creating them when missing).
-    FileResult open();
+    Result<> open();
 
     // One record: a bad one goes to the error log; a good one of kind 1 to
     // the data file, of kind 2 to the error log, each under its date key.
     // text is written exactly as given, line end included; display is what
     // the window shows of a good record once it is written.
-    FileResult file(int kind, bool bad, const QString& text, const QString& key, const QString& display);
+    Result<> file(int kind, bool bad, const QString& text, const QString& key, const QString& display);
 
     // Writes the records that are still waiting, oldest first.
-    FileResult flush();
+    Result<> flush();
     qsizetype waitingCount() const { return qsizetype(m_waiting.size()); }
 
     // Closes the working file of a kind into its dated file under key.
-    FileResult RotateFile(int kind, const QString& key);
+    Result<> RotateFile(int kind, const QString& key);
 
     // At program end: closes each working file into its dated file when its
     // key was set during the run. Records that still could not be written are
@@ -77,7 +78,7 @@ private:
     };
 
     Target& targetOf(int kind) { return kind == DataPacket ? m_data : m_errors; }
-    FileResult writeOne(const Waiting& record);
+    Result<> writeOne(const Waiting& record);
     QString datedName(const Target& target, const QString& key, int index) const;
 
     QString m_folder;

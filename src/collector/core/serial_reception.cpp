@@ -48,7 +48,7 @@ QString SerialReception::errorText(const QString& what) const
            portErrorReason(m_port.error(), m_port.errorString());
 }
 
-std::expected<void, QString> SerialReception::open()
+Result<> SerialReception::open()
 {
     if (m_port.isOpen())
         return {};
@@ -64,7 +64,7 @@ std::expected<void, QString> SerialReception::open()
     return {};
 }
 
-std::expected<void, QString> SerialReception::applySettings()
+Result<> SerialReception::applySettings()
 {
     const SerialPortSettings& s = m_settings;
     if (!m_port.setBaudRate(s.baudRate) || !m_port.setDataBits(s.dataBits) ||
@@ -80,7 +80,7 @@ std::expected<void, QString> SerialReception::applySettings()
     return {};
 }
 
-std::expected<void, QString> SerialReception::setSettings(const SerialPortSettings& settings)
+Result<> SerialReception::setSettings(const SerialPortSettings& settings)
 {
     const bool newPort = settings.port != m_settings.port;
     m_settings = settings;

@@ -2,11 +2,10 @@
 
 #include "collector/core/line_splitter.h"
 #include "collector/core/serial_settings.h"
+#include "common/core/result.h"
 
 #include <QObject>
 #include <QSerialPort>
-
-#include <expected>
 
 // The collector's serial port: opens and closes it with the stored settings
 // and hands everything received to the line splitter, in the thread of the
@@ -26,10 +25,10 @@ public:
     const SerialPortSettings& settings() const { return m_settings; }
     // Takes new settings; an open port gets them at once (a new port name
     // reopens it). Errors as for open().
-    std::expected<void, QString> setSettings(const SerialPortSettings& settings);
+    Result<> setSettings(const SerialPortSettings& settings);
 
     // Opens the port; the error is a Hungarian text naming the port.
-    std::expected<void, QString> open();
+    Result<> open();
     void close();
     bool isOpen() const { return m_port.isOpen(); }
 
@@ -42,7 +41,7 @@ Q_SIGNALS:
 private:
     void readReceived();
     void handleError(QSerialPort::SerialPortError error);
-    std::expected<void, QString> applySettings();
+    Result<> applySettings();
     QString errorText(const QString& what) const;
 
     QSerialPort m_port;

@@ -103,7 +103,7 @@ SerialPortSettings loadPortSettings(const IniFile& ini)
     return s;
 }
 
-FileResult storePortSettings(IniFile& ini, const SerialPortSettings& s)
+Result<> storePortSettings(IniFile& ini, const SerialPortSettings& s)
 {
     const bool standard = standardBaudRates().contains(s.baudRate);
     const QList<std::pair<QString, QString>> values = {
@@ -115,7 +115,7 @@ FileResult storePortSettings(IniFile& ini, const SerialPortSettings& s)
         {u"FlowControl"_s, nameOf(flowControlNames(), s.flowControl)},
     };
     for (const auto& [key, value] : values) {
-        if (FileResult written = ini.writeString(kSectionPort, key, value); !written)
+        if (Result<> written = ini.writeString(kSectionPort, key, value); !written)
             return written;
     }
     if (!standard)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/file_io.h"
+#include "common/core/result.h"
 
 #include <QSerialPort>
 #include <QString>
@@ -31,7 +32,7 @@ inline const QString kSectionPort = QStringLiteral("SP2");
 SerialPortSettings loadPortSettings(const IniFile& ini);
 // Stores the settings into section "SP2". "CustomBaudRate" is written only
 // for a rate outside the standard list, with "BaudRate" = "Custom".
-FileResult storePortSettings(IniFile& ini, const SerialPortSettings& settings);
+Result<> storePortSettings(IniFile& ini, const SerialPortSettings& settings);
 
 // The standard baud rates, in the order a settings dialog offers them.
 QList<qint32> standardBaudRates();

@@ -23,7 +23,7 @@ QByteArray nativePath(const QString& path)
     return QFile::encodeName(path);
 }
 
-FileResult failure(const QString& what, const QString& path, int error)
+Result<> failure(const QString& what, const QString& path, int error)
 {
     return std::unexpected(fileErrorText(what, path, error));
 }
@@ -47,7 +47,7 @@ WorkingFile::~WorkingFile()
     close();
 }
 
-FileResult WorkingFile::open()
+Result<> WorkingFile::open()
 {
     if (isOpen())
         return {};
@@ -62,7 +62,7 @@ FileResult WorkingFile::open()
     return {};
 }
 
-FileResult WorkingFile::append(const QByteArray& bytes)
+Result<> WorkingFile::append(const QByteArray& bytes)
 {
     if (!isOpen())
         return failure(u"A fájl nincs megnyitva"_s, m_path, EBADF);
@@ -112,7 +112,7 @@ void WorkingFile::abandon()
     close();
 }
 
-std::expected<QString, QString> moveToFreeName(const QString& from, const std::function<QString(int)>& names)
+Result<QString> moveToFreeName(const QString& from, const std::function<QString(int)>& names)
 {
     for (int i = 0;; ++i) {
         const QString to = names(i);
@@ -135,7 +135,7 @@ std::expected<QString, QString> moveToFreeName(const QString& from, const std::f
     }
 }
 
-FileResult syncFolderStep(const QString& folder)
+Result<> syncFolderStep(const QString& folder)
 {
     if (const int error = injectedFault(FileStep::SyncFolder, folder))
         return failure(u"A mappa nem írható lemezre"_s, folder, error);

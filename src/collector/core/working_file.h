@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/file_io.h"
+#include "common/core/result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,8 +33,8 @@ public:
     bool isOpen() const { return m_fd >= 0; }
 
     // Opens for appending; creates the file when it is missing.
-    FileResult open();
-    FileResult append(const QByteArray& bytes);
+    Result<> open();
+    Result<> append(const QByteArray& bytes);
     void close();
     // Forgets the open file without any further step, as a crash would.
     void abandon();
@@ -47,7 +48,7 @@ private:
 // Moves a closed working file to the first free name the names function
 // gives (tried in order), in one step that keeps its content and time.
 // Returns the name it took.
-std::expected<QString, QString> moveToFreeName(const QString& from, const std::function<QString(int)>& names);
+Result<QString> moveToFreeName(const QString& from, const std::function<QString(int)>& names);
 
 // Makes the folder's entries durable (a step a test can make fail).
-FileResult syncFolderStep(const QString& folder);
+Result<> syncFolderStep(const QString& folder);

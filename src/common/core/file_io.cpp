@@ -15,7 +15,7 @@ QString fileErrorText(const QString& what, const QString& path, int error)
     return what + u": "_s + path + u" ("_s + QString::fromLocal8Bit(std::strerror(error)) + u')';
 }
 
-FileResult syncFolder(const QString& folder)
+Result<> syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -59,7 +59,7 @@ mode_t modeForNewFile(const QString& path)
 
 } // namespace
 
-FileResult writeFileAtomically(const QString& path, const QByteArray& data)
+Result<> writeFileAtomically(const QString& path, const QByteArray& data)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();

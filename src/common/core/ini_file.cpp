@@ -71,7 +71,7 @@ std::vector<IniFile::Entry> IniFile::load() const
     return entries;
 }
 
-FileResult IniFile::save(const std::vector<Entry>& entries) const
+Result<> IniFile::save(const std::vector<Entry>& entries) const
 {
     QString text;
     for (const Entry& entry : entries)
@@ -123,10 +123,9 @@ QStringList IniFile::readSection(const QString& section) const
     return keys;
 }
 
-FileResult IniFile::writeString(const QString& section, const QString& key, const QString& value)
+void IniFile::put(std::vector<Entry>& entries, const QString& section, const QString& key,
+                  const QString& value)
 {
-    std::vector<Entry> entries = load();
-    const QString line = key + u'=' + value;
     qsizetype headerAt = -1;
     qsizetype lastKeyAt = -1;
     for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
@@ -141,13 +140,17 @@ FileResult IniFile::writeString(const QString& section, const QString& key, cons
             if (sameName(entry.key, key)) {
                 // The key keeps the spelling it has in the file.
                 entry.line = entry.key + u'=' + value;
-                return save(entries);
+                entry.value = value;
+                return;
             }
             lastKeyAt = i;
         }
     }
     Entry added;
-    added.line = line;
+    added.line = key + u'=' + value;
+    added.section = section;
+    added.key = key;
+    added.value = value;
     if (headerAt >= 0) {
         entries.insert(entries.begin() + lastKeyAt + 1, added);
     } else {
@@ -155,24 +158,81 @@ FileResult IniFile::writeString(const QString& section, const QString& key, cons
             entries.push_back(Entry{});
         Entry header;
         header.line = u'[' + section + u']';
+        header.section = section;
         header.header = true;
         entries.push_back(header);
         entries.push_back(added);
     }
+}
+
+Result<> IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    std::vector<Entry> entries = load();
+    put(entries, section, key, value);
     return save(entries);
 }
 
-FileResult IniFile::writeInteger(const QString& section, const QString& key, qint64 value)
+Result<> IniFile::writeValues(const QList<Value>& values)
+{
+    std::vector<Entry> entries = load();
+    for (const Value& v : values)
+        put(entries, v.section, v.key, v.value);
+    return save(entries);
+}
+
+namespace {
+QString snapshotKey(const QString& section, const QString& key)
+{
+    return section.toCaseFolded() + u'\n' + key.toCaseFolded();
+}
+} // namespace
+
+IniFile::Snapshot IniFile::snapshot() const
+{
+    Snapshot snapshot;
+    for (const Entry& entry : load()) {
+        if (entry.key.isEmpty())
+            continue;
+        const QString key = snapshotKey(entry.section, entry.key);
+        if (!snapshot.m_values.contains(key)) // the first one in the file counts
+            snapshot.m_values.insert(key, entry.value);
+    }
+    return snapshot;
+}
+
+QString IniFile::Snapshot::readString(const QString& section, const QString& key,
+                                      const QString& defaultValue) const
+{
+    const auto found = m_values.constFind(snapshotKey(section, key));
+    return found == m_values.cend() ? defaultValue : *found;
+}
+
+qint64 IniFile::Snapshot::readInteger(const QString& section, const QString& key, qint64 defaultValue) const
+{
+    return parseInteger(readString(section, key)).value_or(defaultValue);
+}
+
+bool IniFile::Snapshot::readBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniFile::Snapshot::valueExists(const QString& section, const QString& key) const
+{
+    return m_values.contains(snapshotKey(section, key));
+}
+
+Result<> IniFile::writeInteger(const QString& section, const QString& key, qint64 value)
 {
     return writeString(section, key, QString::number(value));
 }
 
-FileResult IniFile::writeBool(const QString& section, const QString& key, bool value)
+Result<> IniFile::writeBool(const QString& section, const QString& key, bool value)
 {
     return writeString(section, key, value ? u"1"_s : u"0"_s);
 }
 
-FileResult IniFile::deleteKey(const QString& section, const QString& key)
+Result<> IniFile::deleteKey(const QString& section, const QString& key)
 {
     std::vector<Entry> entries = load();
     const auto first = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
@@ -184,7 +244,7 @@ FileResult IniFile::deleteKey(const QString& section, const QString& key)
     return save(entries);
 }
 
-FileResult IniFile::eraseSection(const QString& section)
+Result<> IniFile::eraseSection(const QString& section)
 {
     std::vector<Entry> entries = load();
     const auto end = std::remove_if(entries.begin(), entries.end(),

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "common/core/file_io.h"
+#include "common/core/result.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -33,12 +36,26 @@ public:
     // The key names of a section, in file order.
     QStringList readSection(const QString& section) const;
 
-    FileResult writeString(const QString& section, const QString& key, const QString& value);
-    FileResult writeInteger(const QString& section, const QString& key, qint64 value);
+    Result<> writeString(const QString& section, const QString& key, const QString& value);
+    Result<> writeInteger(const QString& section, const QString& key, qint64 value);
     // Logical values are stored as "1" and "0".
-    FileResult writeBool(const QString& section, const QString& key, bool value);
-    FileResult deleteKey(const QString& section, const QString& key);
-    FileResult eraseSection(const QString& section);
+    Result<> writeBool(const QString& section, const QString& key, bool value);
+    Result<> deleteKey(const QString& section, const QString& key);
+    Result<> eraseSection(const QString& section);
+
+    // Many values in one replacement of the file: one read, one atomic
+    // replace, one sync. Each value lands as writeString would put it.
+    struct Value {
+        QString section;
+        QString key;
+        QString value;
+    };
+    Result<> writeValues(const QList<Value>& values);
+
+    // The file as it is now, read once for many look-ups (a form loading
+    // dozens of settings), with the same rules as the reads above.
+    class Snapshot;
+    Snapshot snapshot() const;
 
 private:
     struct Entry {
@@ -49,7 +66,23 @@ private:
         QString value; // trimmed value
     };
     std::vector<Entry> load() const;
-    FileResult save(const std::vector<Entry>& entries) const;
+    Result<> save(const std::vector<Entry>& entries) const;
+    static void put(std::vector<Entry>& entries, const QString& section, const QString& key,
+                    const QString& value);
+    friend class Snapshot;
 
     QString m_path;
+};
+
+class IniFile::Snapshot {
+public:
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    qint64 readInteger(const QString& section, const QString& key, qint64 defaultValue) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    bool valueExists(const QString& section, const QString& key) const;
+
+private:
+    friend class IniFile;
+    // "section\nkey" in case-folded letters -> value; the first one in the file counts.
+    QHash<QString, QString> m_values;
 };

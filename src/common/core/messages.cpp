@@ -93,3 +93,8 @@ void ShowPlainMessage(const QString& text)
 {
     reporter().plainMessage(text);
 }
+
+MessageSink messageDialogSink()
+{
+    return [](const Notice& notice) { Uzenet(notice.text, notice.kind, u"R"_s); };
+}

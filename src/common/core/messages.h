@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/outcome.h"
+
 #include <QChar>
 #include <QString>
 
@@ -68,3 +70,7 @@ int Uzenet(const QString& text, QChar kind, const QString& buttons, const QStrin
 int Parbeszed(int kind, const QString& text, DialogPosition position = DialogPosition::centre(),
               int fontSize = 8, DialogSize size = DialogSize::small());
 void ShowPlainMessage(const QString& text);
+
+// A message sink that shows every message in the message dialog with the
+// button "R": what a form passes to the core part it drives.
+MessageSink messageDialogSink();

@@ -21,7 +21,7 @@ QString sqlError(const QSqlQuery& query)
 
 } // namespace
 
-std::expected<void, QString> AccountCodeCache::open(QSqlDatabase db)
+Result<> AccountCodeCache::open(QSqlDatabase db)
 {
     m_db = db;
     m_accounts.clear();
@@ -41,7 +41,7 @@ std::expected<void, QString> AccountCodeCache::open(QSqlDatabase db)
     return {};
 }
 
-std::expected<QString, QString> AccountCodeCache::get(const QString& code)
+Result<QString> AccountCodeCache::get(const QString& code)
 {
     const QString key = code.toCaseFolded();
     if (const auto found = m_accounts.constFind(key); found != m_accounts.constEnd())

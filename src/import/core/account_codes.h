@@ -1,10 +1,9 @@
 #pragma once
 
+#include "common/core/result.h"
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
-
-#include <expected>
 
 // The account code of each secret code found in the collector's records
 // (AccountKreal): codes are kept encoded in table Kodok with their account
@@ -17,9 +16,9 @@
 class AccountCodeCache {
 public:
     // "open": reads every row of Kodok.
-    std::expected<void, QString> open(QSqlDatabase db);
+    Result<> open(QSqlDatabase db);
     // "get": the account code of a secret code; a new one is stored in Kodok.
-    std::expected<QString, QString> get(const QString& code);
+    Result<QString> get(const QString& code);
     // The codes added since the last commit() become permanent / are dropped.
     void commit();
     void rollback();

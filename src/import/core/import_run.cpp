@@ -129,7 +129,7 @@ bool Importer::Beolvas(ImportMode mode, const QStringList& selected)
     return result;
 }
 
-std::expected<QString, QString> Importer::lastKey()
+Result<QString> Importer::lastKey()
 {
     auto query = m_dm.qrMuv();
     if (!query)
@@ -186,8 +186,8 @@ FileOutcome Importer::Import(const QString& fullName, const QString& name, Impor
     return outcome;
 }
 
-std::expected<void, QString> Importer::storeFile(QFile& file, const QString& fullName, const QString& name,
-                                                 ImportMode mode, FileOutcome& outcome)
+Result<> Importer::storeFile(QFile& file, const QString& fullName, const QString& name, ImportMode mode,
+                             FileOutcome& outcome)
 {
     auto db = m_dm.acAdatok();
     if (!db)

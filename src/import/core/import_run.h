@@ -1,13 +1,12 @@
 #pragma once
 
+#include "common/core/result.h"
 #include "import/core/account_codes.h"
 #include "import/core/discovery.h"
 #include "import/core/import_line.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <expected>
 
 class ParameterStore;
 class QFile;
@@ -68,9 +67,9 @@ public:
     const QList<FileOutcome>& outcomes() const { return m_outcomes; }
 
 private:
-    std::expected<void, QString> storeFile(QFile& file, const QString& fullName, const QString& name,
-                                           ImportMode mode, FileOutcome& outcome);
-    std::expected<QString, QString> lastKey();
+    Result<> storeFile(QFile& file, const QString& fullName, const QString& name, ImportMode mode,
+                       FileOutcome& outcome);
+    Result<QString> lastKey();
 
     Tdm1& m_dm;
     ImportSettings m_settings;

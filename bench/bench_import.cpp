@@ -26,11 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class NoStatus : public ImportStatus {
-public:
-    void show(const QString&) override {}
-};
-
 void writeCallFile(const QString& path, qint64 lines)
 {
     QFile file(path);
@@ -99,7 +94,7 @@ qint64 importNaively(Tdm1& dm, const QString& path)
     while (!file.atEnd()) {
         const QString line = QString::fromLatin1(file.readLine()).chopped(2);
         source.lineNumber = ++n;
-        const auto row = parseCollectorLine(line, source);
+        const std::optional<ForgRow> row = parseCollectorLine(line, source).row;
         const QVariant values[] = {row->kezdnap,        row->kezdido,
                                    row->hossz,          row->cseng,
                                    row->hivoszam,       row->irany,
@@ -138,7 +133,7 @@ int main(int argc, char** argv)
     const long memoryBefore = peakMemoryKiB();
 
     Tdm1 dm(IniFile(*ini), base.path() + u'/');
-    NoStatus status;
+    SilentObserver status;
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = cpuSeconds();

@@ -1,3 +1,4 @@
+#include "common/core/messages.h"
 #include "app/core/data_module.h"
 #include "app/core/installer.h"
 #include "app/core/login.h"
@@ -61,7 +62,7 @@ private Q_SLOTS:
         QCOMPARE(rows->front().azon, u"USR001"_s);
         QCOMPARE(rows->front().jelszo.size(), 50);
         RecordingReporter reporter;
-        LoginCheck login(users);
+        LoginCheck login(users, messageDialogSink());
         QVERIFY(login.gmRnb1Click(u"Kovács O'Neil"_s, u"Jelszó1"_s).accepted);
         QVERIFY(reporter.messages.isEmpty());
 
@@ -175,7 +176,7 @@ private Q_SLOTS:
         Tdm1 dm(IniFile(base + u"/Teloran.ini"_s), base + u'/');
         UserTable users(dm);
         RecordingReporter reporter;
-        QVERIFY(LoginCheck(users).gmRnb1Click(u"admin"_s, u"alma"_s).accepted);
+        QVERIFY(LoginCheck(users, messageDialogSink()).gmRnb1Click(u"admin"_s, u"alma"_s).accepted);
     }
 
     void missingInstallationIsReported()

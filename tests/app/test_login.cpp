@@ -1,3 +1,4 @@
+#include "common/core/messages.h"
 #include "app/core/login.h"
 #include "app/core/users.h"
 #include "common/core/password.h"
@@ -33,7 +34,7 @@ private Q_SLOTS:
         UserTable table(*dm);
         QVERIFY(table.add(u"admin"_s, u"Titok"_s).has_value());
         QVERIFY(table.add(u"D'Artagnan"_s, u"kard"_s).has_value());
-        LoginCheck login(table);
+        LoginCheck login(table, messageDialogSink());
         RecordingReporter reporter;
 
         QCOMPARE(login.lbAzon(), u"Azonosító:"_s);
@@ -83,10 +84,10 @@ private Q_SLOTS:
         }
         QVERIFY(EncodeTextB(u"x"_s, 50).front().unicode() >= 130);
         RecordingReporter reporter;
-        QVERIFY(LoginCheck(table).gmRnb1Click(u"a"_s, u"jelszó"_s).accepted);
-        QVERIFY(LoginCheck(table).gmRnb1Click(u"b"_s, u"jelszó"_s).accepted);
-        QVERIFY(LoginCheck(table).gmRnb1Click(u"d"_s, QString()).accepted);
-        const auto damaged = LoginCheck(table).gmRnb1Click(u"c"_s, QString());
+        QVERIFY(LoginCheck(table, messageDialogSink()).gmRnb1Click(u"a"_s, u"jelszó"_s).accepted);
+        QVERIFY(LoginCheck(table, messageDialogSink()).gmRnb1Click(u"b"_s, u"jelszó"_s).accepted);
+        QVERIFY(LoginCheck(table, messageDialogSink()).gmRnb1Click(u"d"_s, QString()).accepted);
+        const auto damaged = LoginCheck(table, messageDialogSink()).gmRnb1Click(u"c"_s, QString());
         QVERIFY(!damaged.accepted);
         QCOMPARE(damaged.focus, Focus::Password);
         QCOMPARE(reporter.messages,

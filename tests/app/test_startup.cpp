@@ -2,6 +2,8 @@
 #include "app/core/login.h"
 #include "app/core/main_menu.h"
 #include "app/core/startup.h"
+#include "app/core/teloran_context.h"
+#include "common/core/messages.h"
 #include "recording_reporter.h"
 #include "test_database.h"
 #include "test_main.h"
@@ -24,14 +26,14 @@ struct Start {
     TempFolder registry;
     QSettings settings{registry.file(u"registry.ini"_s), QSettings::IniFormat};
     LastUser lastUser{&settings};
-    std::unique_ptr<TeloranSession> session;
-    std::unique_ptr<Tdm1> dm;
+    std::unique_ptr<TeloranContext> context;
     StartupHooks hooks;
     QStringList steps;
     QString proposed;
 
     Start()
     {
+        hooks.report = messageDialogSink();
         hooks.login = [this](const QString& name) {
             proposed = name;
             steps.append(u"login"_s);
@@ -47,9 +49,8 @@ struct Start {
     }
     bool run()
     {
-        session = std::make_unique<TeloranSession>(database.iniFileName());
-        dm = std::make_unique<Tdm1>(session->mainIni(), session->baseDirectory());
-        return FirstActivation(*session, *dm, lastUser, hooks, u"/opt/teloran"_s);
+        context = std::make_unique<TeloranContext>(database.iniFileName(), u"/opt/teloran"_s);
+        return FirstActivation(*context, lastUser, hooks);
     }
 };
 
@@ -99,14 +100,13 @@ private Q_SLOTS:
         int users = 0;
         QVERIFY(dispatcher.setAction(u"mpUsers"_s, [&] { ++users; }));
         QVERIFY(!dispatcher.setAction(u"dlAform1"_s, [] {}));
-        QVERIFY(dispatcher.FormClick(u"mpUsers"_s));
+        QCOMPARE(dispatcher.FormClick(u"mpUsers"_s), std::nullopt);
         QCOMPARE(users, 1);
         // An item whose window does not exist yet, and the window's own name.
-        QVERIFY(!dispatcher.FormClick(u"mpDijszam"_s));
-        QVERIFY(!dispatcher.FormClick(u"dlAform1"_s));
-        QCOMPARE(reporter.messages,
-                 (QList<ReportedMessage>{message(u"A menüponthoz nincs feladat megadva:;mpDijszam"_s, u'B'),
-                                         message(u"A menüponthoz nincs feladat megadva:;dlAform1"_s, u'B')}));
+        QCOMPARE(dispatcher.FormClick(u"mpDijszam"_s),
+                 (Notice{u"A menüponthoz nincs feladat megadva:;mpDijszam"_s, u'B'}));
+        QCOMPARE(dispatcher.FormClick(u"dlAform1"_s),
+                 (Notice{u"A menüponthoz nincs feladat megadva:;dlAform1"_s, u'B'}));
     }
 
     void menuBeall_data()
@@ -159,21 +159,11 @@ private Q_SLOTS:
         QCOMPARE(start.proposed, u"admin"_s);
         QCOMPARE(start.steps, (QStringList{u"login"_s, u"font 10 bold"_s, u"tariffs"_s, u"finish"_s,
                                            u"import"_s, u"pricing"_s}));
-        QCOMPARE(start.session->currentUser(), u"USR002"_s);
+        QCOMPARE(start.context->currentUser(), u"USR002"_s);
         QCOMPARE(start.settings.value(u"LastUser"_s).toString(), u"kati"_s);
-        QCOMPARE(start.session->UsrParameterek()->iniFileName(),
+        QCOMPARE(start.context->UsrParameterek()->iniFileName(),
                  start.database.baseDirectory() + u"Usr002.ini"_s);
-        QVERIFY(!start.session->starting());
         QVERIFY(reporter.messages.isEmpty());
-        // Exit question: "Nem" keeps the program, "Igen" ends it.
-        reporter.answerNext(mrNo);
-        QVERIFY(!start.session->FormCloseQuery());
-        QVERIFY(start.session->CegParameterek());
-        QVERIFY(start.session->FormCloseQuery());
-        QCOMPARE(reporter.messages.size(), 2);
-        QCOMPARE(reporter.messages[0],
-                 (ReportedMessage{ReportedMessage::Message, u"Valóban kilép?"_s, u'K', u"IN"_s, -1}));
-        QVERIFY(!start.session->CegParameterek());
     }
 
     void autostartOffOrImportAbsent()
@@ -243,9 +233,6 @@ private Q_SLOTS:
             messages[0].text += start.database.baseDirectory() + u"Usr002.ini"_s;
         QCOMPARE(reporter.messages, messages);
         QTEST(start.steps, "steps");
-        QVERIFY(start.session->starting());
-        QVERIFY(start.session->FormCloseQuery()); // no question while starting
-        QCOMPARE(reporter.messages.size(), messages.size());
     }
 
     void programParametersCannotBeSetUp()
@@ -266,14 +253,12 @@ private Q_SLOTS:
         TempFolder folder;
         folder.write(u"Teloran.ini"_s, "[CONNECT1]\r\nType=dbase\r\n");
         RecordingReporter reporter;
-        TeloranSession session(folder.file(u"Teloran.ini"_s));
-        QCOMPARE(session.baseDirectory(), QString());
-        Tdm1 dm(session.mainIni(), session.baseDirectory());
-        QVERIFY(!dm.prepareDataConnection());
-        QCOMPARE(reporter.messages,
-                 (QList<ReportedMessage>{message(u"Hiányzó INI bejegyzés: MAIN / BaseDirectory"_s, u'H'),
-                                         message(u"Nem azonosított adatbázis típus !"_s, u'B')}));
-        QVERIFY(!dm.acMain().has_value());
+        TeloranContext context(folder.file(u"Teloran.ini"_s), u"/opt/teloran"_s);
+        QCOMPARE(context.baseDirectory(), QString());
+        QCOMPARE(context.openingNotices(),
+                 (QList<Notice>{{u"Hiányzó INI bejegyzés: MAIN / BaseDirectory"_s, u'H'}}));
+        QCOMPARE(context.dm().prepareDataConnection(), Result<>(Failure(u"Nem azonosított adatbázis típus !"_s)));
+        QVERIFY(!context.dm().acMain().has_value());
     }
 };
 

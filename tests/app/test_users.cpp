@@ -1,3 +1,4 @@
+#include "common/core/messages.h"
 #include "app/core/login.h"
 #include "app/core/users.h"
 #include "common/core/password.h"
@@ -63,7 +64,7 @@ private Q_SLOTS:
         auto dm = database.dataModule();
         UserTable table(*dm);
         QVERIFY(table.add(u"admin"_s, u"x"_s).has_value());
-        UserMaintenance users(table, u"USR001"_s);
+        UserMaintenance users(table, u"USR001"_s, messageDialogSink());
         RecordingReporter reporter;
         const QString name = u"O'Brien'; --"_s;
         QVERIFY(users.checkInput(Mode::NewUser, name, u"pw"_s, u"pw"_s).accepted);
@@ -122,7 +123,7 @@ private Q_SLOTS:
         auto dm = database.dataModule();
         UserTable table(*dm);
         QVERIFY(table.add(u"admin"_s, u"x"_s).has_value());
-        UserMaintenance users(table, u"USR001"_s);
+        UserMaintenance users(table, u"USR001"_s, messageDialogSink());
         RecordingReporter reporter;
         const auto check = users.checkInput(Mode(mode), user, password1, password2);
         QTEST(check.accepted, "accepted");
@@ -141,21 +142,19 @@ private Q_SLOTS:
         const auto rows = *table.rows();
         RecordingReporter reporter;
 
-        UserMaintenance main(table, u"USR001"_s);
+        UserMaintenance main(table, u"USR001"_s, messageDialogSink());
         QVERIFY(main.mainUserButtonsVisible());
         QVERIFY(main.mayChangePassword(rows[0]));
         QVERIFY(main.mayChangePassword(rows[2]));
-        QVERIFY(!main.deleteUser(rows[0]));
-        reporter.answerNext(mrNo);
-        QVERIFY(!main.deleteUser(rows[1]));
-        QVERIFY(main.deleteUser(rows[1])); // the default answer, Igen
+        QVERIFY(!main.mayDelete(rows[0]));
+        QVERIFY(main.mayDelete(rows[1]));
+        QCOMPARE(UserMaintenance::deleteQuestion(rows[1]), u"Biztos benne? (Törlés: user USR002)"_s);
+        QVERIFY(main.deleteUser(rows[1]));
         QCOMPARE(reporter.take(),
-                 (QList<ReportedMessage>{message(u"A fő felhasználó (USR001) nem törölhető."_s, u'I', u"R"_s),
-                                         message(u"Biztos benne? (Törlés: user USR002)"_s, u'K', u"IN"_s),
-                                         message(u"Biztos benne? (Törlés: user USR002)"_s, u'K', u"IN"_s)}));
+                 (QList<ReportedMessage>{message(u"A fő felhasználó (USR001) nem törölhető."_s, u'I', u"R"_s)}));
         QCOMPARE(table.rows()->size(), 2u);
 
-        UserMaintenance other(table, u"USR002"_s);
+        UserMaintenance other(table, u"USR002"_s, messageDialogSink());
         QVERIFY(!other.mainUserButtonsVisible());
         QVERIFY(!other.mayChangePassword(rows[2]));
         QVERIFY(other.mayChangePassword(rows[1]));
@@ -172,7 +171,7 @@ private Q_SLOTS:
         auto dm = database.dataModule();
         UserTable table(*dm);
         addRows(*dm, {u"USR001"_s, u"USR002"_s});
-        UserMaintenance users(table, u"USR001"_s);
+        UserMaintenance users(table, u"USR001"_s, messageDialogSink());
         RecordingReporter reporter;
         QVERIFY(users.changePassword(u"usr002"_s, u"Új"_s));
         QCOMPARE(DecodeTextA(table.findByName(u"user USR002"_s)->value().jelszo), u"Új"_s);

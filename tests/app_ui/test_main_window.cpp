@@ -1,5 +1,6 @@
 #include "app/core/data_module.h"
 #include "app/core/login.h"
+#include "app/core/teloran_context.h"
 #include "app/core/parameter_store.h"
 #include "app/core/users.h"
 #include "app/ui/about_box.h"
@@ -60,10 +61,12 @@ struct Installation {
     }
     std::unique_ptr<TdlAform1> mainWindow()
     {
-        return std::make_unique<TdlAform1>(database.iniFileName(), registry.path(), lastUser);
+        context = std::make_unique<TeloranContext>(database.iniFileName(), registry.path());
+        return std::make_unique<TdlAform1>(*context, lastUser);
     }
 
     TestDatabase& database;
+    std::unique_ptr<TeloranContext> context;
     TempFolder registry;
     QSettings settings{registry.file(u"registry.ini"_s), QSettings::IniFormat};
     LastUser lastUser{&settings};
@@ -135,7 +138,7 @@ private Q_SLOTS:
         logInWhenAsked(steps, u"admin"_s, u"titok"_s);
         QVERIFY(start(*window));
         QCOMPARE(window->windowTitle(), u"Teloran Hívásnyilvántartó  ( ver 1.60 )"_s);
-        QCOMPARE(window->session().currentUser(), u"USR001"_s);
+        QCOMPARE(window->context().currentUser(), u"USR001"_s);
         QVERIFY(FoFormJellem().isSet());
         QCOMPARE(menuShown(window->MainMenu1), (QStringList{u"mListak Listák"_s,
                                                             u"  mpForgList1 Forgalom listák "_s,
@@ -184,7 +187,7 @@ private Q_SLOTS:
         AnsweredQuestion yes = question;
         yes.answer = mrYes;
         QCOMPARE(takeAnsweredQuestions(), (QList<AnsweredQuestion>{question, yes}));
-        QVERIFY(!window->session().CegParameterek());
+        QVERIFY(!window->context().CegParameterek());
     }
 
     // Cancelling the login ends the program without the exit question.
@@ -311,7 +314,7 @@ private Q_SLOTS:
             dialog->gmRnb1->click();
         });
         window->menuAction(u"mpCeginit"_s)->trigger();
-        QVERIFY(window->session().CegParameterek()->ParamL(u"EGYENIKODOK"_s));
+        QVERIFY(window->context().CegParameterek()->ParamL(u"EGYENIKODOK"_s));
         QVERIFY(!window->menuAction(u"mpAzonok"_s)->isVisible());
         QCOMPARE(window->menuAction(u"mpKodok"_s)->isVisible(), kodok);
         setNextAnswer(mrYes);
@@ -334,7 +337,8 @@ private Q_SLOTS:
         QSettings settings(registry.file(u"registry.ini"_s), QSettings::IniFormat);
         LastUser lastUser(&settings);
         setNextAnswer(mrOk);
-        TdlAform1 window(ini, folder.path(), lastUser);
+        TeloranContext context(ini, folder.path());
+        TdlAform1 window(context, lastUser);
         QCOMPARE(takeAnsweredQuestions(),
                  QList<AnsweredQuestion>{
                      answered(u"Hiányzó INI bejegyzés: MAIN / BaseDirectory"_s, u'H', u"R"_s, mrOk)});

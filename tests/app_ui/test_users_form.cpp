@@ -1,3 +1,4 @@
+#include "common/core/messages.h"
 #include "app/core/data_module.h"
 #include "app/core/login.h"
 #include "app/core/users.h"
@@ -47,7 +48,7 @@ struct UsersFixture {
     bool canLogIn(const QString& name, const QString& password)
     {
         setNextAnswer(mrOk);
-        const bool accepted = LoginCheck(users).gmRnb1Click(name, password).accepted;
+        const bool accepted = LoginCheck(users, messageDialogSink()).gmRnb1Click(name, password).accepted;
         takeAnsweredQuestions();
         clearNextAnswers();
         return accepted;

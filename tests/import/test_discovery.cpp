@@ -17,11 +17,13 @@ private Q_SLOTS:
              {"D052325A.txt", "d052425a.TXT", "E052325A.txt", ".D052525A.txt", "KVdata.txt"})
             folder.write(QString::fromLatin1(name), "x");
         QDir(folder.path()).mkdir(u"D_folder.txt"_s);
-        QStringList found = matchingFiles(folder.path(), u"D*.txt"_s);
+        QStringList found = matchingFiles(folder.path(), u"D*.txt"_s).value();
         sortNames(found);
         QCOMPARE(found, (QStringList{u"D052325A.txt"_s, u"d052425a.TXT"_s}));
-        QVERIFY(matchingFiles(folder.file(u"missing"_s), u"D*.txt"_s).isEmpty());
         QCOMPARE(matchingFiles(folder.path(), u"D0523?5A.txt"_s), QStringList{u"D052325A.txt"_s});
+        // A folder that is not there is not an empty folder.
+        QCOMPARE(matchingFiles(folder.file(u"missing"_s), u"D*.txt"_s).error(),
+                 u"Az import fájlok mappája nem található:;"_s + folder.file(u"missing"_s));
     }
 
     void waitingFilesSkipImportedNamesInAnyCase()

@@ -1,6 +1,5 @@
 #include "common/core/cp1250.h"
 #include "import/core/import_line.h"
-#include "recording_reporter.h"
 #include "test_main.h"
 
 #include <QTest>
@@ -41,33 +40,30 @@ private Q_SLOTS:
     {
         QFETCH(QString, time);
         QFETCH(QString, stored);
-        RecordingReporter reporter;
-        const auto row = parseCollectorLine(
+        const ImportedLine parsed = parseCollectorLine(
             collectorLine(u"05/23/25"_s, time, u"201"_s, u"01"_s, u"0612"_s, u"00:02'25"_s), source);
-        QVERIFY(row);
-        QCOMPARE(row->kezdido, stored);
-        QVERIFY(reporter.messages.isEmpty());
+        QVERIFY(parsed.row);
+        QCOMPARE(parsed.row->kezdido, stored);
+        QVERIFY(parsed.defects.isEmpty());
     }
 
     void unknownTimeMarkerIsReportedAndStoredAsItStands()
     {
-        RecordingReporter reporter;
-        const auto row = parseCollectorLine(
+        const ImportedLine parsed = parseCollectorLine(
             collectorLine(u"05/23/25"_s, u"09:05??"_s, u"201"_s, u"01"_s, u"0612"_s, u"00:02'25"_s), source);
-        QVERIFY(row);
-        QCOMPARE(row->kezdido, u"09:05??"_s);
-        QCOMPARE(reporter.take(),
-                 (QList<ReportedMessage>{{ReportedMessage::Message,
-                                          u"Import fájlban idő-formátum hiba!;De/Du vagy Am/Pm helyett: ??"_s,
-                                          u'H', u"R"_s, -1}}));
+        QVERIFY(parsed.row);
+        QCOMPARE(parsed.row->kezdido, u"09:05??"_s);
+        QCOMPARE(parsed.defects,
+                 (QList<Notice>{{u"Import fájlban idő-formátum hiba!;De/Du vagy Am/Pm helyett: ??"_s, u'H'}}));
     }
 
     void collectorRecordFields()
     {
-        RecordingReporter reporter;
-        const auto row = parseCollectorLine(collectorLine(u"05/23/25"_s, u"09:05DU"_s, u"X12"_s, u"02"_s,
-                                                          u"06301234567"_s, u"01:02'03"_s, u"12"_s),
-                                            source);
+        const ImportedLine parsed = parseCollectorLine(collectorLine(u"05/23/25"_s, u"09:05DU"_s, u"X12"_s,
+                                                                   u"02"_s, u"06301234567"_s, u"01:02'03"_s, u"12"_s),
+                                                     source);
+        QVERIFY(parsed.defects.isEmpty());
+        const std::optional<ForgRow>& row = parsed.row;
         QVERIFY(row);
         QCOMPARE(row->kezdnap, u"2025.05.23"_s);
         QCOMPARE(row->hossz, u"01:02:03"_s);
@@ -83,7 +79,6 @@ private Q_SLOTS:
         QCOMPARE(row->nev1, u"  "_s);
         QCOMPARE(row->nev2, u"  "_s);
         QCOMPARE(row->importfajl, u"D052325A.txt"_s);
-        QVERIFY(reporter.messages.isEmpty());
     }
 
     void collectorDirection_data()
@@ -102,9 +97,10 @@ private Q_SLOTS:
     void collectorDirection()
     {
         QFETCH(QString, number);
-        RecordingReporter reporter;
-        const auto row = parseCollectorLine(
-            collectorLine(u"05/23/25"_s, u"09:05DU"_s, u"201"_s, u"01"_s, number, u"00:00'10"_s), source);
+        const std::optional<ForgRow> row =
+            parseCollectorLine(collectorLine(u"05/23/25"_s, u"09:05DU"_s, u"201"_s, u"01"_s, number, u"00:00'10"_s),
+                               source)
+                .row;
         QVERIFY(row);
         QTEST(row->irany, "direction");
         QTEST(row->hivottszam, "stored");
@@ -113,39 +109,37 @@ private Q_SLOTS:
 
     void shortLinesAreSkippedWithAWarning()
     {
-        RecordingReporter reporter;
         const QString full =
             collectorLine(u"05/23/25"_s, u"09:05DU"_s, u"201"_s, u"01"_s, u"0612"_s, u"00:00'10"_s);
         // At 74 characters the account column is gone: the line is stored,
         // and the missing field is reported as any missing field is.
-        const auto row = parseCollectorLine(full.left(74), source);
-        QVERIFY(row);
-        QCOMPARE(row->azon1, QString());
-        QCOMPARE(reporter.take().size(), 1);
-        QVERIFY(!parseCollectorLine(full.left(73), source));
-        QCOMPARE(reporter.take(),
-                 (QList<ReportedMessage>{
-                     {ReportedMessage::Message,
-                      u"A fájl egyik sora nem megfelelő vagy sérült !; ;/imp/D052325A.txt (7. sor) :;"_s +
-                          full.left(73) + u"; ;Beolvasásból kihagyva."_s,
-                      u'F', u"R"_s, -1}}));
+        const ImportedLine stored = parseCollectorLine(full.left(74), source);
+        QVERIFY(stored.row);
+        QCOMPARE(stored.row->azon1, QString());
+        QCOMPARE(stored.defects.size(), 1);
+        const ImportedLine skipped = parseCollectorLine(full.left(73), source);
+        QVERIFY(!skipped.row);
+        QCOMPARE(skipped.defects,
+                 (QList<Notice>{{u"A fájl egyik sora nem megfelelő vagy sérült !; ;/imp/D052325A.txt (7. sor) :;"_s +
+                                     full.left(73) + u"; ;Beolvasásból kihagyva."_s,
+                                 u'F'}}));
     }
 
     void apostrophesBecomeColons()
     {
-        RecordingReporter reporter;
-        const auto row = parseCollectorLine(
+        const ImportedLine parsed = parseCollectorLine(
             collectorLine(u"05/23/25"_s, u"09:05DU"_s, u"201"_s, u"01"_s, u"06'12\"34"_s, u"00:00'10"_s),
             source);
-        QCOMPARE(row->hivottszam, u"06:12:34"_s);
+        QCOMPARE(parsed.row->hivottszam, u"06:12:34"_s);
     }
 
     void delimitedLine()
     {
-        RecordingReporter reporter;
-        const ForgRow row = parseDelimitedLine(
+        const ImportedLine parsed = parseDelimitedLine(
             u"2009/01/05 10:20:30, 00:01:10, 5, 201, O, 0612345678, x, A12, 0, 77, y, 201, Kiss Péter, 03, O'Brien"_s,
             source);
+        QVERIFY(parsed.defects.isEmpty());
+        const ForgRow& row = *parsed.row;
         QCOMPARE(row.kezdnap, u"2009.01.05"_s);
         QCOMPARE(row.kezdido, u"10:20:30"_s);
         QCOMPARE(row.hossz, u"00:01:10"_s);
@@ -161,20 +155,19 @@ private Q_SLOTS:
         QCOMPARE(row.eszk2, u"03"_s);
         QCOMPARE(row.nev2, u"O'Brien"_s);
         QCOMPARE(row.osszeg, kNotPriced);
-        QVERIFY(reporter.messages.isEmpty());
     }
 
     void delimitedLineWithMissingFields()
     {
-        RecordingReporter reporter;
-        const ForgRow row = parseDelimitedLine(u"2009.01.05 10:20:30;00:00:05;x;202;I;0612"_s, source);
+        const ImportedLine parsed = parseDelimitedLine(u"2009.01.05 10:20:30;00:00:05;x;202;I;0612"_s, source);
+        const ForgRow& row = *parsed.row;
         QCOMPARE(row.cseng, 0);
         QCOMPARE(row.irany, u"I"_s);
         QCOMPARE(row.osszeg, 0);
         QCOMPARE(row.id, u"-2009.01.05"_s);
-        QCOMPARE(reporter.messages.size(), 9); // fields 7 to 15
-        QCOMPARE(reporter.messages.first().text,
-                 u"ERTC funkció - Nincs 7. pozíció:;2009.01.05 10:20:30;00:00:05;x;202;I;0612"_s);
+        QCOMPARE(parsed.defects.size(), 9); // fields 7 to 15
+        QCOMPARE(parsed.defects.first(),
+                 (Notice{u"ERTC funkció - Nincs 7. pozíció:;2009.01.05 10:20:30;00:00:05;x;202;I;0612"_s, u'B'}));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "collector/core/collector.h"
 #include "common/core/clock.h"
 #include "common/core/cp1250.h"
+#include "common/core/messages.h"
 #include "common/core/password.h"
 #include "import/core/import_run.h"
 #include "recording_reporter.h"
@@ -20,11 +21,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class RecordingStatus : public ImportStatus {
+// The status texts as the window's status line would show them; the
+// messages go to the message dialog, where the recording reporter sees them.
+class RecordingStatus : public RunObserver {
 public:
-    void show(const QString& text) override { texts.append(text); }
+    void status(const QString& text) override { texts.append(text); }
+    void notice(const Notice& notice) override { messageDialogSink()(notice); }
     QStringList texts;
 };
+
+bool foundWaiting(Importer& importer)
+{
+    return importer.Feltolt().status == RunStatus::Done;
+}
+
+// The run's result as the window reads it: the last file was read.
+bool readLast(Importer& importer, ImportMode mode, const QStringList& selected = {})
+{
+    const RunOutcome<ImportCounts> outcome = importer.Beolvas(mode, selected);
+    return !outcome.failed() && outcome.counts.lastRead;
+}
 
 // An import folder and an importer on a test database.
 struct ImportFixture {
@@ -96,9 +112,9 @@ private Q_SLOTS:
         QCOMPARE(f.folder.names(),
                  (QStringList{u"D052225A.txt"_s, u"D052325A.txt"_s, u"KVdata.txt"_s, u"KVerrs.txt"_s}));
         Importer importer = f.importer();
-        QVERIFY(importer.Feltolt());
+        QVERIFY(foundWaiting(importer));
         QCOMPARE(importer.files().waiting, (QStringList{u"D052225A.txt"_s, u"D052325A.txt"_s}));
-        QVERIFY(importer.Beolvas(ImportMode::Auto));
+        QVERIFY(readLast(importer, ImportMode::Auto));
         QVERIFY(importer.VoltBeolvasas);
         QCOMPARE(reporter.messages, QList<ReportedMessage>());
 
@@ -120,7 +136,7 @@ private Q_SLOTS:
         // Each file once: nothing waits any more, also under another letter case.
         QFile::rename(f.folder.file(u"D052325A.txt"_s), f.folder.file(u"d052325a.TXT"_s));
         Importer again = f.importer();
-        QVERIFY(!again.Feltolt());
+        QVERIFY(!foundWaiting(again));
         QCOMPARE(f.status.texts.last(), u"Nincs beolvasásra váró fájl."_s);
     }
 
@@ -141,10 +157,10 @@ private Q_SLOTS:
         f.folder.write(u"D1.txt"_s, content);
         f.folder.write(u"D2.txt"_s, QByteArray());
         Importer importer = f.importer();
-        QVERIFY(importer.Feltolt());
+        QVERIFY(foundWaiting(importer));
         QCOMPARE(f.status.texts.last(), u"2 darab beolvasásra váró fájl található."_s);
         f.status.texts.clear();
-        QVERIFY(importer.Beolvas(ImportMode::Auto));
+        QVERIFY(readLast(importer, ImportMode::Auto));
         QCOMPARE(f.status.texts, (QStringList{u"D1.txt"_s, u"D1.txt - Sor: 1"_s, u"D1.txt - Sor: 51"_s,
                                               u"D1.txt - Sor: 101"_s, u"D1.txt - KÉSZ. (120 sor)"_s,
                                               u"D2.txt"_s, u"D2.txt - KÉSZ. (0 sor)"_s}));
@@ -172,8 +188,8 @@ private Q_SLOTS:
                 "2009/01/05 10:20:30,00:01:10,5,201,O,0612345678,x,A12,0,77,y,201,Kiss Péter,03,O'Brien\r\n"
                 "2009/01/05 11:00:00;00:00:10;;202;I;0613;x;;1;78;y;202;;04;\r\n"_s));
         Importer importer = f.importer();
-        QVERIFY(importer.Feltolt());
-        QVERIFY(importer.Beolvas(ImportMode::Auto));
+        QVERIFY(foundWaiting(importer));
+        QVERIFY(readLast(importer, ImportMode::Auto));
         QCOMPARE(f.status.texts.last(), u"calls.csv - KÉSZ. (2 sor)"_s);
         const QList<QStringList> forg =
             f.rows(u"select ID, kezdnap, kezdido, cseng, irany, nev1, nev2, osszeg from Forg order by ID"_s);
@@ -208,8 +224,8 @@ private Q_SLOTS:
                        cp1250::encode(collectorLine(u"05/24/25"_s, u"10:00DE"_s, u"0633"_s, u"444"_s) +
                                       collectorLine(u"05/24/25"_s, u"10:01DE"_s, u"0634"_s, u"111"_s)));
         Importer importer = f.importer();
-        QVERIFY(importer.Feltolt());
-        QVERIFY(importer.Beolvas(ImportMode::Auto)); // the last file counts
+        QVERIFY(foundWaiting(importer));
+        QVERIFY(readLast(importer, ImportMode::Auto)); // the last file counts
         QCOMPARE(importer.outcomes().size(), 2);
         QVERIFY(!importer.outcomes()[0].read);
         QVERIFY(importer.outcomes()[0].error.startsWith(u"3. sor: "));
@@ -226,9 +242,9 @@ private Q_SLOTS:
         // Mended, the first file is read at the next run with the codes it now finds.
         QVERIFY(query->exec(u"drop index test_unique_number"_s));
         Importer next = f.importer();
-        QVERIFY(next.Feltolt());
+        QVERIFY(foundWaiting(next));
         QCOMPARE(next.files().waiting, QStringList{u"D1.txt"_s});
-        QVERIFY(next.Beolvas(ImportMode::Auto));
+        QVERIFY(readLast(next, ImportMode::Auto));
         QCOMPARE(f.rows(u"select azon1 from Forg where importfajl = 'D1.txt' order by ID"_s),
                  (QList<QStringList>{{u"A0002"_s}, {u"A0003"_s}, {u"A0004"_s}}));
     }
@@ -249,8 +265,8 @@ private Q_SLOTS:
                 collectorLine(u"05/23/25"_s, u"09:05DE"_s, u"06"_s + QString::number(i == 175 ? 10 : i));
         f.folder.write(u"D1.txt"_s, cp1250::encode(content));
         Importer importer = f.importer();
-        QVERIFY(importer.Feltolt());
-        QVERIFY(!importer.Beolvas(ImportMode::Auto));
+        QVERIFY(foundWaiting(importer));
+        QVERIFY(!readLast(importer, ImportMode::Auto));
         QVERIFY2(importer.outcomes()[0].error.startsWith(u"175. sor: "),
                  qPrintable(importer.outcomes()[0].error));
         QCOMPARE(f.count(u"Forg"_s), 0);
@@ -264,26 +280,15 @@ private Q_SLOTS:
         ImportFixture f(database);
         RecordingReporter reporter;
         Importer empty = f.importer();
-        QVERIFY(!empty.Feltolt());
+        QVERIFY(!foundWaiting(empty));
         QCOMPARE(f.status.texts.last(), u"A megadott útvonalon nincs beolvasható fájl."_s);
 
         f.folder.write(u"D1.txt"_s, cp1250::encode(collectorLine(u"05/23/25"_s, u"09:05DE"_s, u"0611"_s)));
         f.folder.write(u"D2.txt"_s, QByteArray());
-        f.settings.askFirst = true;
-        Importer asking = f.importer();
-        QVERIFY(asking.Feltolt());
-        reporter.answerNext(mrNo);
-        QVERIFY(!asking.Beolvas(ImportMode::Auto));
-        QVERIFY(!asking.VoltBeolvasas);
-        QCOMPARE(reporter.take(),
-                 (QList<ReportedMessage>{
-                     {ReportedMessage::Message, u"Elindítja most a beolvasást?"_s, u'K', u"NI"_s, -1}}));
-
-        f.settings.askFirst = false;
         f.settings.typeText = u"3"_s;
         Importer unknown = f.importer();
-        QVERIFY(unknown.Feltolt());
-        QVERIFY(!unknown.Beolvas(ImportMode::Auto));
+        QVERIFY(foundWaiting(unknown));
+        QVERIFY(!readLast(unknown, ImportMode::Auto));
         QCOMPARE(reporter.messages.size(), 2);
         QCOMPARE(
             reporter.messages[0].text,
@@ -294,9 +299,9 @@ private Q_SLOTS:
         // A file that vanished after the search is reported and waits again.
         f.settings.typeText = u"2"_s;
         Importer vanished = f.importer();
-        QVERIFY(vanished.Feltolt());
+        QVERIFY(foundWaiting(vanished));
         QFile::remove(f.folder.file(u"D1.txt"_s));
-        QVERIFY(vanished.Beolvas(ImportMode::Read, {u"D1.txt"_s, u"D2.txt"_s}));
+        QVERIFY(readLast(vanished, ImportMode::Read, {u"D1.txt"_s, u"D2.txt"_s}));
         QCOMPARE(reporter.messages.first().text, u"A fájl nem megnyitható:;"_s + f.folder.file(u"D1.txt"_s));
         QCOMPARE(f.rows(u"select nev, tip from Importok"_s), (QList<QStringList>{{u"D2.txt"_s, u"K"_s}}));
         QCOMPARE(f.count(u"Forg"_s), 0);

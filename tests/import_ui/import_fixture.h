@@ -2,6 +2,8 @@
 
 #include "app/core/data_module.h"
 #include "app/core/startup.h"
+#include "app/core/teloran_context.h"
+#include "common/core/messages.h"
 #include "common/core/cp1250.h"
 #include "common/core/ini_file.h"
 #include "temp_folder.h"
@@ -30,10 +32,10 @@ struct ImportInstallation {
     // The program's state after a login of USR001.
     void logIn()
     {
-        session = std::make_unique<TeloranSession>(database.iniFileName());
-        session->setCurrentUser(QStringLiteral("USR001"));
-        QVERIFY(session->setUpCegParameterek(folder.path()));
-        dm = std::make_unique<Tdm1>(session->mainIni(), session->baseDirectory());
+        context = std::make_unique<TeloranContext>(database.iniFileName(), folder.path());
+        context->setCurrentUser(QStringLiteral("USR001"));
+        QVERIFY(context->setUpCegParameterek(messageDialogSink()));
+        dm = &context->dm();
     }
     // A record file of the collector with `calls` calls.
     void writeRecordFile(const QString& name, int calls)
@@ -59,8 +61,8 @@ struct ImportInstallation {
 
     TestDatabase& database;
     TempFolder folder;
-    std::unique_ptr<TeloranSession> session;
-    std::unique_ptr<Tdm1> dm;
+    std::unique_ptr<TeloranContext> context;
+    Tdm1* dm = nullptr;
 };
 
 // Records each text of a status line as it is painted.

@@ -4,6 +4,7 @@
 // the folder for the pictures.
 
 #include "app/core/login.h"
+#include "app/core/teloran_context.h"
 #include "app/core/parameter_store.h"
 #include "app/core/startup.h"
 #include "app/ui/about_box.h"
@@ -18,7 +19,7 @@
 #include "common/ui/message_dialog.h"
 #include "import/ui/import_list_window.h"
 #include "import/ui/import_window.h"
-#include "teloran/teloran_windows.h"
+#include "teloran/windows/teloran_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -183,8 +184,7 @@ void tour(TeloranWindows& windows)
             window->gmRnb1->click();
         },
         idle);
-    windows.dlBeolv().Uzemmod = ImportMode::Auto;
-    windows.dlBeolv().exec();
+    windows.dlBeolv().run(ImportMode::Auto);
 
     when<TdlNevjegy>([](TdlNevjegy* about) {
         shoot(about, u"about"_s);
@@ -229,7 +229,8 @@ int main(int argc, char** argv)
     QTemporaryDir registry;
     QSettings settings(registry.filePath(u"registry.ini"_s), QSettings::IniFormat);
     LastUser lastUser(&settings);
-    TeloranWindows windows(arguments[1], QApplication::applicationDirPath(), lastUser);
+    TeloranContext context(arguments[1], QApplication::applicationDirPath());
+    TeloranWindows windows(context, lastUser);
     TdlAform1& main = windows.dlAform1();
 
     when<TdlPasswd>([user, password](TdlPasswd* dialog) {

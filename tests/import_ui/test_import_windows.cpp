@@ -35,6 +35,7 @@ struct Showing {
     QStringList painted; // the status texts as they were painted during the work
     bool rendbenFocused = false;
     bool rendbenHiddenWhileWorking = true;
+    TdlBeolv::Outcome outcome;
 };
 
 // Watches the status line while the window works: "Rendben" must be hidden
@@ -81,8 +82,7 @@ Showing showImportWindow(TdlBeolv& window, ImportMode mode)
             press(shown, Qt::Key_Escape);
         },
         idle);
-    window.Uzemmod = mode;
-    window.exec();
+    showing.outcome = window.run(mode);
     return showing;
 }
 
@@ -107,7 +107,7 @@ private Q_SLOTS:
         installation.writeRecordFile(u"D1.txt"_s, 3);
         installation.writeRecordFile(u"egyeb.txt"_s, 1);
         installation.logIn();
-        TdlBeolv window(*installation.dm, *installation.session);
+        TdlBeolv window(*installation.context);
         QCOMPARE(window.windowTitle(), u" Beolvasható fájlok keresése és beolvasása"_s);
 
         const Showing showing = showImportWindow(window, ImportMode::Auto);
@@ -121,16 +121,16 @@ private Q_SLOTS:
                          {u"2 darab beolvasásra váró fájl található."_s, u"D1.txt"_s, u"D1.txt - Sor: 1"_s,
                           u"D1.txt - KÉSZ. (3 sor)"_s, u"D2.txt"_s, u"D2.txt - KÉSZ. (0 sor)"_s}),
                  qPrintable(showing.painted.join(u" | "_s)));
-        QVERIFY(window.VoltBeolvasas);
+        QVERIFY(showing.outcome.fileRead);
         QCOMPARE(installation.column(u"select count(*) from Forg"_s), QStringList{u"3"_s});
         QCOMPARE(installation.column(u"select nev || ' ' || tip || ' ' || usr from Importok order by nev"_s),
                  (QStringList{u"D1.txt A USR001"_s, u"D2.txt A USR001"_s}));
         QCOMPARE(window.files().waiting, (QStringList{u"D1.txt"_s, u"D2.txt"_s}));
 
         // Shown again: nothing waits.
-        window.VoltBeolvasas = false;
-        QCOMPARE(showImportWindow(window, ImportMode::Auto).label3, u"Nincs beolvasásra váró fájl."_s);
-        QVERIFY(!window.VoltBeolvasas);
+        const Showing again = showImportWindow(window, ImportMode::Auto);
+        QCOMPARE(again.label3, u"Nincs beolvasásra váró fájl."_s);
+        QVERIFY(!again.outcome.fileRead);
     }
 
     // Declining the question reads nothing, and the status line says so.
@@ -141,13 +141,13 @@ private Q_SLOTS:
         ImportInstallation installation(database, true);
         installation.writeRecordFile(u"D1.txt"_s, 2);
         installation.logIn();
-        TdlBeolv window(*installation.dm, *installation.session);
+        TdlBeolv window(*installation.context);
         setNextAnswer(mrNo);
         const Showing showing = showImportWindow(window, ImportMode::Auto);
         QCOMPARE(takeAnsweredQuestions(),
                  QList<AnsweredQuestion>{answered(u"Elindítja most a beolvasást?"_s, u'K', u"NI"_s, mrNo)});
         QCOMPARE(showing.label3, u"1 darab beolvasásra váró fájl található. --> Beolvasás megszakítva."_s);
-        QVERIFY(!window.VoltBeolvasas);
+        QVERIFY(!showing.outcome.fileRead);
         QCOMPARE(installation.column(u"select count(*) from Forg"_s), QStringList{u"0"_s});
     }
 
@@ -176,10 +176,11 @@ private Q_SLOTS:
         for (int i = 1; i <= files; ++i)
             installation.writeRecordFile(u"D%1.txt"_s.arg(i), 1);
         installation.logIn();
-        TdlBeolv window(*installation.dm, *installation.session);
+        TdlBeolv window(*installation.context);
         for (int i = 0; i < messages; ++i)
             setNextAnswer(mrOk);
-        QTEST(showImportWindow(window, ImportMode::Auto).label3, "status");
+        const Showing showing = showImportWindow(window, ImportMode::Auto);
+        QTEST(showing.label3, "status");
         const QList<AnsweredQuestion> asked = takeAnsweredQuestions();
         QCOMPARE(asked.size(), messages);
         for (const AnsweredQuestion& question : asked)
@@ -187,7 +188,7 @@ private Q_SLOTS:
                      answered(u"Ismeretlen import-fájl típus: 3; ;Állítson be megfelelőt, és indítsa "
                               "újra a beolvasást."_s,
                               u'I', u"R"_s, mrOk));
-        QVERIFY(!window.VoltBeolvasas);
+        QVERIFY(!showing.outcome.fileRead);
         QCOMPARE(installation.column(u"select count(*) from Importok"_s), QStringList{u"0"_s});
     }
 };
@@ -212,8 +213,8 @@ private Q_SLOTS:
         QVERIFY(installation.dm->qrMuv()->exec(
             u"insert into Importok (nev, usr, dat, ido, tip, ut) values ('d0.TXT', 'USR001', '2025.05.23', "
             "'08:00:00', 'K', '/')"_s));
-        TdlBeolv beolv(*installation.dm, *installation.session);
-        TdlBeolvas window(beolv, *installation.session);
+        TdlBeolv beolv(*installation.context);
+        TdlBeolvas window(beolv, *installation.context);
         QCOMPARE(window.windowTitle(), u"Menüből indított beolvasás"_s);
         bool listsShown = false;
         connect(&window, &TdlBeolvas::listsShown, this, [&listsShown] { listsShown = true; });
@@ -224,7 +225,7 @@ private Q_SLOTS:
         PaintedTexts painted(beolv.Label3);
         steps.when<TdlBeolv>(
             [&](TdlBeolv* shown) {
-                QCOMPARE(shown->Uzemmod, ImportMode::Search);
+                QCOMPARE(shown->Uzemmod(), ImportMode::Search);
                 searchStatus = shown->Label3->text();
                 press(shown, Qt::Key_Escape);
             },
@@ -245,7 +246,7 @@ private Q_SLOTS:
                                                       u"Nincs kiválasztott fájl."_s, u'I', u"R"_s, mrOk)});
                 steps.when<TdlBeolv>(
                     [&](TdlBeolv* reading) {
-                        QCOMPARE(reading->Uzemmod, ImportMode::Read);
+                        QCOMPARE(reading->Uzemmod(), ImportMode::Read);
                         readStatus = reading->Label3->text();
                         press(reading, Qt::Key_Escape);
                     },
@@ -270,8 +271,8 @@ private Q_SLOTS:
         ImportInstallation installation(database, false);
         installation.writeRecordFile(u"D1.txt"_s, 1);
         installation.logIn();
-        TdlBeolv beolv(*installation.dm, *installation.session);
-        TdlBeolvas window(beolv, *installation.session);
+        TdlBeolv beolv(*installation.context);
+        TdlBeolvas window(beolv, *installation.context);
         bool listsShown = false;
         connect(&window, &TdlBeolvas::listsShown, this, [&listsShown] { listsShown = true; });
         ModalSteps steps;

@@ -10,7 +10,7 @@
 #include "import/ui/import_window.h"
 #include "import_fixture.h"
 #include "modal_steps.h"
-#include "teloran/teloran_windows.h"
+#include "teloran/windows/teloran_windows.h"
 #include "test_main.h"
 
 #include <QAction>
@@ -37,8 +37,8 @@ struct Program {
     // Starts the program; the user logs in as admin.
     bool start(ModalSteps& steps)
     {
-        windows =
-            std::make_unique<TeloranWindows>(installation.database.iniFileName(), registry.path(), lastUser);
+        context = std::make_unique<TeloranContext>(installation.database.iniFileName(), registry.path());
+        windows = std::make_unique<TeloranWindows>(*context, lastUser);
         steps.when<TdlPasswd>([](TdlPasswd* dialog) {
             dialog->deNev->setFocus();
             press(dialog, Qt::Key_Tab);
@@ -54,6 +54,7 @@ struct Program {
     TempFolder registry;
     QSettings settings{registry.file(u"registry.ini"_s), QSettings::IniFormat};
     LastUser lastUser{&settings};
+    std::unique_ptr<TeloranContext> context;
     std::unique_ptr<TeloranWindows> windows;
 };
 
@@ -84,14 +85,13 @@ private Q_SLOTS:
         QString autoStatus;
         steps.when<TdlBeolv>(
             [&autoStatus](TdlBeolv* window) {
-                QCOMPARE(window->Uzemmod, ImportMode::Auto);
+                QCOMPARE(window->Uzemmod(), ImportMode::Auto);
                 autoStatus = window->Label3->text();
                 press(window, Qt::Key_Escape);
             },
             idle);
         QVERIFY(program.start(steps));
         QCOMPARE(autoStatus, u"D052325A.txt - KÉSZ. (2 sor)"_s);
-        QVERIFY(program.windows->dlBeolv().VoltBeolvasas);
         program.installation.logIn();
         QCOMPARE(program.installation.column(u"select tip || usr from Importok"_s),
                  QStringList{u"AUSR001"_s});
@@ -137,7 +137,6 @@ private Q_SLOTS:
         QCOMPARE(takeAnsweredQuestions(),
                  QList<AnsweredQuestion>{AnsweredQuestion::message(u"Elindítja most a beolvasást?"_s, u'K',
                                                                    u"NI"_s, QString(), mrNo)});
-        QVERIFY(!program.windows->dlBeolv().VoltBeolvasas);
         QVERIFY(program.windows->dlBeolv().Label3->text().endsWith(u" --> Beolvasás megszakítva."_s));
     }
 };

@@ -2,7 +2,6 @@
 
 #include "app/core/sql_connection.h"
 #include "common/core/ini_file.h"
-#include "common/core/messages.h"
 
 #include <QSqlError>
 #include <QSqlTableModel>
@@ -50,14 +49,13 @@ Tdm1::~Tdm1()
     }
 }
 
-bool Tdm1::prepareDataConnection()
+Result<> Tdm1::prepareDataConnection()
 {
-    const bool recognised = m_settings.dataCatalog(m_baseDirectory).recognised;
-    if (!recognised)
-        Uzenet(u"Nem azonosított adatbázis típus !"_s, u'B', u"R"_s);
     if (QSqlDatabase::contains(m_data->name))
         QSqlDatabase::database(m_data->name, false).close();
-    return recognised;
+    if (!m_settings.dataCatalog(m_baseDirectory).recognised)
+        return Failure(u"Nem azonosított adatbázis típus !"_s);
+    return {};
 }
 
 Result<QSqlDatabase> Tdm1::open(Connection& connection)

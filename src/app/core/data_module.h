@@ -46,10 +46,11 @@ public:
     QString mainConnectionString() const { return m_settings.mainConnectionString(); }
     QString dataConnectionString() const { return m_settings.dataConnectionString(m_baseDirectory); }
 
-    // The data connection's step at the first activation of the main window:
-    // closes acAdatok so that it opens with its catalog; an unknown database
-    // type is reported ("Nem azonosított adatbázis típus !"). False then.
-    bool prepareDataConnection();
+    // The data connection's preparation at the first activation of the main
+    // window: closes acAdatok so that it opens with its catalog. An unknown
+    // database type fails with "Nem azonosított adatbázis típus !" (an
+    // internal error, kind B); the connection is left to fail on use.
+    Result<> prepareDataConnection();
 
     Result<QSqlDatabase> acMain();
     Result<QSqlDatabase> acAdatok();

@@ -1,7 +1,6 @@
 #include "app/core/login.h"
 
 #include "common/core/cp1250.h"
-#include "common/core/messages.h"
 #include "common/core/password.h"
 
 #include <QSettings>
@@ -62,12 +61,12 @@ LoginCheck::Focus LoginCheck::deJelszoEnter(const QString& name)
 {
     const auto found = m_users.findByName(name);
     if (!found) {
-        ShowPlainMessage(found.error());
+        m_report(Notice::plain(found.error()));
         return Focus::None;
     }
     if (!*found) {
         reset();
-        Uzenet(u"A megadott felhasználónév nem található.;Kérem írjon be létezőt!"_s, u'I', u"R"_s);
+        m_report({u"A megadott felhasználónév nem található.;Kérem írjon be létezőt!"_s, u'I'});
         return Focus::Name;
     }
     m_storedPassword = (*found)->jelszo;
@@ -83,12 +82,11 @@ LoginCheck::Result LoginCheck::gmRnb1Click(const QString& name, const QString& p
             return {false, focus};
     }
     if (m_storedPassword.isEmpty()) {
-        Uzenet(u"A jelszavakat tartalmazó fájl megsérült.;Kérem gondoskodjon a helyreállításról!"_s, u'I',
-               u"R"_s);
+        m_report({u"A jelszavakat tartalmazó fájl megsérült.;Kérem gondoskodjon a helyreállításról!"_s, u'I'});
         return {false, Focus::Password};
     }
     if (password != decodeStoredPassword(m_storedPassword)) {
-        Uzenet(u"A felhasználónévhez megadott jelszó hibás.;Kérem írja be helyesen!"_s, u'I', u"R"_s);
+        m_report({u"A felhasználónévhez megadott jelszó hibás.;Kérem írja be helyesen!"_s, u'I'});
         return {false, Focus::Password};
     }
     return {true, Focus::None};

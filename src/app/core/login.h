@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/users.h"
+#include "common/core/outcome.h"
 
 #include <QString>
 
@@ -38,7 +39,8 @@ QString decodeStoredPassword(const QString& stored);
 // the focus and the label this class gives back.
 class LoginCheck {
 public:
-    explicit LoginCheck(UserTable& users) : m_users(users) {}
+    // The messages of the identification and the password check go to report.
+    LoginCheck(UserTable& users, MessageSink report) : m_users(users), m_report(std::move(report)) {}
 
     enum class Focus { None, Name, Password };
 
@@ -66,6 +68,7 @@ public:
 
 private:
     UserTable& m_users;
+    MessageSink m_report;
     QString m_azon;
     QString m_storedPassword;
 };

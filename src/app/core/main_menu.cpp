@@ -2,7 +2,6 @@
 
 #include "app/core/parameter_store.h"
 #include "app/core/users.h"
-#include "common/core/messages.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,14 +58,13 @@ bool MenuDispatcher::hasAction(const QString& name) const
     return found != m_actions.end() && found->second;
 }
 
-bool MenuDispatcher::FormClick(const QString& name) const
+std::optional<Notice> MenuDispatcher::FormClick(const QString& name) const
 {
     if (dispatchTable().contains(name) && hasAction(name)) {
         m_actions.at(name)();
-        return true;
+        return std::nullopt;
     }
-    Uzenet(u"A menüponthoz nincs feladat megadva:;"_s + name, u'B', u"R"_s);
-    return false;
+    return Notice{u"A menüponthoz nincs feladat megadva:;"_s + name, u'B'};
 }
 
 MenuVisibility MenuBeall(int importType, bool accountsFromSecretCodes, const QString& currentUser)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "common/core/outcome.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class ParameterStore;
 
@@ -31,7 +34,8 @@ const QStringList& dispatchTable();
 // FormClick, the menu dispatcher: the name of the item (or of the window
 // when its background is clicked) chooses the action. A name that is not in
 // the table, or whose window does not exist yet, is reported as an item
-// without a task ("A menüponthoz nincs feladat megadva:;" + name).
+// without a task: the message "A menüponthoz nincs feladat megadva:;" + name
+// comes back for the window to show.
 class MenuDispatcher {
 public:
     using Action = std::function<void()>;
@@ -39,8 +43,8 @@ public:
     // Gives an item of the table its action; false for a name not in it.
     bool setAction(const QString& name, Action action);
     bool hasAction(const QString& name) const;
-    // True when an action ran.
-    bool FormClick(const QString& name) const;
+    // Runs the item's action; the message when there is none.
+    std::optional<Notice> FormClick(const QString& name) const;
 
 private:
     std::map<QString, Action> m_actions;

@@ -3,7 +3,7 @@
 #include "app/core/connection_settings.h"
 #include "app/core/data_module.h"
 #include "app/core/login.h"
-#include "common/core/messages.h"
+#include "app/core/teloran_context.h"
 
 #include <QDir>
 
@@ -58,86 +58,37 @@ FontStyle userFontStyle(const ParameterStore& usrParameterek)
     return {usrParameterek.ParamN(u"BETUMERET"_s), usrParameterek.ParamL(u"BETUFORMA1"_s)};
 }
 
-TeloranSession::TeloranSession(const QString& mainIniFileName) : m_mainIni(mainIniFileName)
+bool FirstActivation(TeloranContext& context, LastUser& lastUser, const StartupHooks& hooks)
 {
-    m_baseDirectory = readBaseDirectory(m_mainIni);
-    if (m_baseDirectory.isEmpty())
-        Uzenet(u"Hiányzó INI bejegyzés: MAIN / BaseDirectory"_s, u'H', u"R"_s);
-}
-
-bool TeloranSession::setUpCegParameterek(const QString& executableFolder)
-{
-    const ParameterDefinition definition = cegParameterDefinition(executableFolder);
-    m_ceg = std::make_unique<ParameterStore>(messageDialogSink());
-    if (!m_ceg->Init(definition.caption, cegIniFileName(m_baseDirectory), definition.pages,
-                     definition.items)) {
-        Uzenet(u"Fájl hozzáférési hiba: Ceg.ini"_s, u'H', u"R"_s);
-        return false;
-    }
-    return true;
-}
-
-bool TeloranSession::setUpUsrParameterek()
-{
-    const ParameterDefinition definition = usrParameterDefinition();
-    m_usr = std::make_unique<ParameterStore>(messageDialogSink());
-    if (!m_usr->Init(definition.caption, usrIniFileName(m_baseDirectory, m_currentUser), definition.pages,
-                     definition.items)) {
-        // The message names the identifier (USR001.ini), not the file.
-        Uzenet(u"Fájl hozzáférési hiba: "_s + m_currentUser + u".ini"_s, u'H', u"R"_s);
-        return false;
-    }
-    return true;
-}
-
-bool TeloranSession::FormCloseQuery()
-{
-    if (m_starting)
-        return true;
-    if (Uzenet(u"Valóban kilép?"_s, u'K', u"IN"_s) != mrYes)
-        return false;
-    m_ceg.reset();
-    m_usr.reset();
-    return true;
-}
-
-bool FirstActivation(TeloranSession& session, Tdm1& dm, LastUser& lastUser, const StartupHooks& hooks,
-                     const QString& executableFolder)
-{
-    if (!session.takeFirstActivation())
-        return true;
-    dm.prepareDataConnection();
+    if (const Result<> prepared = context.dm().prepareDataConnection(); !prepared)
+        hooks.report({prepared.error(), u'B'});
 
     const QString proposed = lastUser.read();
     const LoginOutcome login = hooks.login ? hooks.login(proposed) : LoginOutcome{};
     if (login.result == LoginOutcome::Cancelled)
         return false;
     if (login.result == LoginOutcome::Failed) {
-        Uzenet(
-            u"Ismeretlen hiba a felhasználó beléptetése közben.;(valószínűen adatbázis hozzáférési hiba)"_s,
-            u'H', u"R"_s);
+        hooks.report({u"Ismeretlen hiba a felhasználó beléptetése közben.;(valószínűen adatbázis hozzáférési hiba)"_s,
+                      u'H'});
         return false;
     }
-    session.setCurrentUser(login.userId);
+    context.setCurrentUser(login.userId);
     lastUser.writeIfChanged(proposed, login.name);
 
-    if (!session.setUpCegParameterek(executableFolder))
-        return false;
-    if (!session.setUpUsrParameterek())
+    if (!context.setUpCegParameterek(hooks.report) || !context.setUpUsrParameterek(hooks.report))
         return false;
     if (hooks.applyFont)
-        hooks.applyFont(userFontStyle(*session.UsrParameterek()));
+        hooks.applyFont(userFontStyle(*context.UsrParameterek()));
     if (hooks.buildTariffParameters && !hooks.buildTariffParameters())
         return false;
     if (hooks.finishStart && !hooks.finishStart()) {
-        Uzenet(u"Ismeretlen programindítási hiba."_s, u'B', u"R"_s);
+        hooks.report({u"Ismeretlen programindítási hiba."_s, u'B'});
         return false;
     }
-    if (session.CegParameterek()->ParamL(u"AUTOSTART"_s) && hooks.autostartImport) {
+    if (context.CegParameterek()->ParamL(u"AUTOSTART"_s) && hooks.autostartImport) {
         const bool read = hooks.autostartImport();
         if (read && hooks.autostartPricing)
             hooks.autostartPricing();
     }
-    session.setStarted();
     return true;
 }

@@ -123,8 +123,8 @@ Result<bool> UserTable::setPassword(const QString& azon, const QString& password
     return query->numRowsAffected() > 0;
 }
 
-UserMaintenance::UserMaintenance(UserTable& table, QString currentUser)
-    : m_table(table), m_currentUser(std::move(currentUser))
+UserMaintenance::UserMaintenance(UserTable& table, QString currentUser, MessageSink report)
+    : m_table(table), m_currentUser(std::move(currentUser)), m_report(std::move(report))
 {
 }
 
@@ -140,29 +140,29 @@ UserMaintenance::InputCheck UserMaintenance::checkInput(InputMode mode, const QS
     if (mode == InputMode::NewUser) {
         // An empty name could never be told apart at the login.
         if (user.isEmpty()) {
-            Uzenet(u"A felhasználónév nem lehet üres !"_s, u'H', u"R"_s);
+            m_report({u"A felhasználónév nem lehet üres !"_s, u'H'});
             return {false, InputFocus::User, false};
         }
         if (user.size() > kUserNameLength) {
-            Uzenet(u"A felhasználónév legfeljebb 16 karakter lehet !"_s, u'H', u"R"_s);
+            m_report({u"A felhasználónév legfeljebb 16 karakter lehet !"_s, u'H'});
             return {false, InputFocus::User, false};
         }
         const auto count = m_table.countByName(user);
         if (!count) {
-            ShowPlainMessage(count.error());
+            m_report(Notice::plain(count.error()));
             return {false, InputFocus::User, false};
         }
         if (*count != 0) {
-            Uzenet(u"Ez a felhasználónév már foglalt !"_s, u'H', u"R"_s);
+            m_report({u"Ez a felhasználónév már foglalt !"_s, u'H'});
             return {false, InputFocus::User, false};
         }
     }
     if (password1 != password2) {
-        Uzenet(u"A két jelszó nem egyezik meg!"_s, u'H', u"R"_s);
+        m_report({u"A két jelszó nem egyezik meg!"_s, u'H'});
         return {false, InputFocus::Password1, true};
     }
     if (password1.size() > kPasswordLength) {
-        Uzenet(u"A jelszó legfeljebb 10 karakter lehet !"_s, u'H', u"R"_s);
+        m_report({u"A jelszó legfeljebb 10 karakter lehet !"_s, u'H'});
         return {false, InputFocus::Password1, true};
     }
     return {true, InputFocus::None, false};
@@ -172,22 +172,30 @@ std::optional<QString> UserMaintenance::addUser(const QString& user, const QStri
 {
     const auto azon = m_table.add(user, password);
     if (!azon) {
-        ShowPlainMessage(azon.error());
+        m_report(Notice::plain(azon.error()));
         return std::nullopt;
     }
     return *azon;
 }
 
-bool UserMaintenance::deleteUser(const UserRow& selected)
+bool UserMaintenance::mayDelete(const UserRow& selected) const
 {
     if (selected.azon == kMainUser) {
-        Uzenet(u"A fő felhasználó (USR001) nem törölhető."_s, u'I', u"R"_s);
+        m_report({u"A fő felhasználó (USR001) nem törölhető."_s, u'I'});
         return false;
     }
-    if (Uzenet(u"Biztos benne? (Törlés: "_s + selected.nev + u")"_s, u'K', u"IN"_s) != mrYes)
-        return false;
+    return true;
+}
+
+QString UserMaintenance::deleteQuestion(const UserRow& selected)
+{
+    return u"Biztos benne? (Törlés: "_s + selected.nev + u")"_s;
+}
+
+bool UserMaintenance::deleteUser(const UserRow& selected)
+{
     if (const auto removed = m_table.remove(selected.azon); !removed) {
-        ShowPlainMessage(removed.error());
+        m_report(Notice::plain(removed.error()));
         return false;
     }
     return true;
@@ -196,7 +204,7 @@ bool UserMaintenance::deleteUser(const UserRow& selected)
 bool UserMaintenance::mayChangePassword(const UserRow& selected) const
 {
     if (m_currentUser != kMainUser && selected.azon != m_currentUser) {
-        Uzenet(u"Csak a saját jelszó módosítható."_s, u'I', u"R"_s);
+        m_report({u"Csak a saját jelszó módosítható."_s, u'I'});
         return false;
     }
     return true;
@@ -206,11 +214,11 @@ bool UserMaintenance::changePassword(const QString& azon, const QString& passwor
 {
     const auto written = m_table.setPassword(azon, password);
     if (!written) {
-        ShowPlainMessage(written.error());
+        m_report(Notice::plain(written.error()));
         return false;
     }
     if (!*written) {
-        Uzenet(u"Nem sikerült a frissítés. (Nevek.dbf íráshiba)"_s, u'H', u"R"_s);
+        m_report({u"Nem sikerült a frissítés. (Nevek.dbf íráshiba)"_s, u'H'});
         return false;
     }
     return true;

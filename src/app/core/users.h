@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/outcome.h"
 #include "common/core/result.h"
 #include <QString>
 
@@ -54,12 +55,11 @@ private:
 QString encodeUserPassword(const QString& password);
 
 // The rules of the user maintenance form (dlUserkarb) and its input dialog
-// (dlInput3), for the logged-in user. Messages go through Uzenet with their
-// exact texts; database failures are shown as the platform shows them (a
-// plain message with the error text).
+// (dlInput3), for the logged-in user. Messages go to the form's sink with
+// their exact texts; database failures as plain messages with the error text.
 class UserMaintenance {
 public:
-    UserMaintenance(UserTable& table, QString currentUser);
+    UserMaintenance(UserTable& table, QString currentUser, MessageSink report);
 
     // "Új felvtel" and "Törlés" are shown to the main user only.
     bool mainUserButtonsVisible() const;
@@ -79,8 +79,10 @@ public:
 
     // "Új felvtel" after the input dialog was accepted: the new identifier.
     std::optional<QString> addUser(const QString& user, const QString& password);
-    // "Törlés": the main user is protected; asks before deleting. True when
-    // the row was deleted.
+    // "Törlés": the main user is protected (with a message); otherwise the
+    // form asks the question before deleting. True when the row was deleted.
+    bool mayDelete(const UserRow& selected) const;
+    static QString deleteQuestion(const UserRow& selected);
     bool deleteUser(const UserRow& selected);
     // "Módosítás", before the input dialog: only one's own password unless
     // one is the main user.
@@ -91,4 +93,5 @@ public:
 private:
     UserTable& m_table;
     QString m_currentUser;
+    MessageSink m_report;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/login.h"
+#include "common/core/messages.h"
 #include "app/core/startup.h"
 #include "app/core/users.h"
 #include "common/ui/base_form.h"
@@ -51,7 +52,7 @@ private:
     void showNote(bool shown);
 
     UserTable m_users;
-    LoginCheck m_check{m_users};
+    LoginCheck m_check{m_users, messageDialogSink()};
     bool m_focusByProgram = false;
 };
 

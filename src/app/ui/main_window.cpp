@@ -2,6 +2,7 @@
 
 #include "app/core/data_module.h"
 #include "app/core/login.h"
+#include "app/core/teloran_context.h"
 #include "app/ui/about_box.h"
 #include "app/ui/input_dialog.h"
 #include "app/ui/login_dialog.h"
@@ -32,24 +33,18 @@ constexpr int kLargestFont = 30;
 
 } // namespace
 
-QColor filterMarkerColour()
-{
-    return QColor(0x00, 0x80, 0x80);
-}
-
-TdlAform1::TdlAform1(const QString& mainIniFileName, const QString& executableFolder, LastUser& lastUser,
-                     QWidget* parent)
-    : TdlAlap(parent), m_lastUser(lastUser), m_executableFolder(executableFolder)
+TdlAform1::TdlAform1(TeloranContext& context, LastUser& lastUser, QWidget* parent)
+    : TdlAlap(parent), m_context(context), m_lastUser(lastUser)
 {
     setObjectName(u"dlAform1"_s);
     setWindowTitle(kMainWindowCaption);
     setPosition(Position::ScreenCenter);
     setMainForm(this);
 
-    // FormCreate: the main INI file and the base directory, then the data
-    // module that reads the connection from it.
-    m_session = std::make_unique<TeloranSession>(mainIniFileName);
-    m_dm = std::make_unique<Tdm1>(m_session->mainIni(), m_session->baseDirectory());
+    // What opening the main INI file found is told before anything else.
+    const MessageSink report = messageDialogSink();
+    for (const Notice& notice : m_context.openingNotices())
+        report(notice);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 20, 10);
@@ -62,11 +57,16 @@ TdlAform1::TdlAform1(const QString& mainIniFileName, const QString& executableFo
     Panel1 = note(u"Panel1"_s, u"Feldolgozás folyamatban ... Kis türelmét."_s);
     buildMenu();
 
-    dlPasswd = new TdlPasswd(*m_dm, this);
+    dlPasswd = new TdlPasswd(dm(), this);
     dlInput3 = new TdlInput3(this);
-    dlUserkarb = new TdlUserkarb(*m_dm, *dlInput3, this);
+    dlUserkarb = new TdlUserkarb(dm(), *dlInput3, this);
     dlNevjegy = new TdlNevjegy(this);
     setActions();
+}
+
+Tdm1& TdlAform1::dm()
+{
+    return m_context.dm();
 }
 
 TdlAform1::~TdlAform1()
@@ -122,7 +122,7 @@ void TdlAform1::buildMenu()
 
 void TdlAform1::setActions()
 {
-    m_dispatcher.setAction(u"mpUsers"_s, [this] { dlUserkarb->Execute(m_session->currentUser()); });
+    m_dispatcher.setAction(u"mpUsers"_s, [this] { dlUserkarb->Execute(m_context.currentUser()); });
     m_dispatcher.setAction(u"mpCeginit"_s, [this] {
         TdlSetup* dialog = cegParameterDialog();
         if (!dialog || !dialog->Execute())
@@ -135,7 +135,7 @@ void TdlAform1::setActions()
     m_dispatcher.setAction(u"mpUsrinit"_s, [this] {
         TdlSetup* dialog = usrParameterDialog();
         if (dialog && dialog->Execute())
-            applyFont(userFontStyle(*m_session->UsrParameterek()));
+            applyFont(userFontStyle(*m_context.UsrParameterek()));
     });
     m_dispatcher.setAction(u"mpNevjegy"_s, [this] { dlNevjegy->exec(); });
     m_dispatcher.setAction(u"mKilepes"_s, [this] { close(); });
@@ -143,28 +143,29 @@ void TdlAform1::setActions()
 
 void TdlAform1::FormClick(const QString& name)
 {
-    m_dispatcher.FormClick(name);
+    if (const std::optional<Notice> missing = m_dispatcher.FormClick(name))
+        messageDialogSink()(*missing);
 }
 
 TdlSetup* TdlAform1::cegParameterDialog()
 {
-    if (!m_cegDialog && m_session->CegParameterek())
-        m_cegDialog = new TdlSetup(*m_session->CegParameterek(), this);
+    if (!m_cegDialog && m_context.CegParameterek())
+        m_cegDialog = new TdlSetup(*m_context.CegParameterek(), this);
     return m_cegDialog;
 }
 
 TdlSetup* TdlAform1::usrParameterDialog()
 {
-    if (!m_usrDialog && m_session->UsrParameterek())
-        m_usrDialog = new TdlSetup(*m_session->UsrParameterek(), this);
+    if (!m_usrDialog && m_context.UsrParameterek())
+        m_usrDialog = new TdlSetup(*m_context.UsrParameterek(), this);
     return m_usrDialog;
 }
 
 void TdlAform1::MenuBeall()
 {
-    if (!m_session->CegParameterek())
+    if (!m_context.CegParameterek())
         return;
-    const MenuVisibility visible = ::MenuBeall(*m_session->CegParameterek(), m_session->currentUser());
+    const MenuVisibility visible = ::MenuBeall(*m_context.CegParameterek(), m_context.currentUser());
     m_actions.value(u"mpAzonok"_s)->setVisible(visible.mpAzonok);
     m_actions.value(u"mpKodok"_s)->setVisible(visible.mpKodok);
 }
@@ -192,15 +193,20 @@ void TdlAform1::showEvent(QShowEvent* event)
 
 void TdlAform1::firstActivation()
 {
+    if (std::exchange(m_firstActivationDone, true))
+        return;
     StartupHooks hooks;
+    hooks.report = messageDialogSink();
     hooks.login = [this](const QString& proposed) { return login(proposed); };
     hooks.applyFont = [this](FontStyle font) { applyFont(font); };
     hooks.buildTariffParameters = m_tariffParameters;
     hooks.finishStart = [this] { return finishStart(); };
     hooks.autostartImport = m_autostartImport;
     hooks.autostartPricing = m_autostartPricing;
-    const bool started = FirstActivation(*m_session, *m_dm, m_lastUser, hooks, m_executableFolder);
-    if (!started)
+    const bool started = FirstActivation(m_context, m_lastUser, hooks);
+    if (started)
+        m_starting = false;
+    else
         done(mrCancel); // while starting, without the exit question
     Q_EMIT startupFinished(started);
 }
@@ -208,7 +214,7 @@ void TdlAform1::firstActivation()
 LoginOutcome TdlAform1::login(const QString& proposedName)
 {
     // Without the users' database nobody can log in.
-    if (const auto users = m_dm->acMain(); !users) {
+    if (const auto users = dm().acMain(); !users) {
         ShowPlainMessage(QString(users.error()).replace(u';', u'\n'));
         return {LoginOutcome::Failed, proposedName, QString()};
     }
@@ -237,15 +243,15 @@ void TdlAform1::recordMainWindow()
 
 bool TdlAform1::FormCloseQuery(int)
 {
-    const bool starting = m_session->starting();
-    if (!m_session->FormCloseQuery())
+    if (m_starting)
+        return true;
+    if (Uzenet(u"Valóban kilép?"_s, u'K', u"IN"_s) != mrYes)
         return false;
-    if (!starting) {
-        // The stores are gone: so are the dialogs over them.
-        delete m_cegDialog;
-        delete m_usrDialog;
-        m_cegDialog = m_usrDialog = nullptr;
-    }
+    // The dialogs go with the stores they show.
+    delete m_cegDialog;
+    delete m_usrDialog;
+    m_cegDialog = m_usrDialog = nullptr;
+    m_context.releaseParameterStores();
     return true;
 }
 

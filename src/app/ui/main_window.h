@@ -11,6 +11,7 @@
 
 class LastUser;
 class QAction;
+class TeloranContext;
 class QFrame;
 class QMenuBar;
 class Tdm1;
@@ -23,8 +24,9 @@ class TdlPasswd;
 class TdlSetup;
 class TdlUserkarb;
 
-// The main window dlAform1 of Teloran. Created, it opens the main INI file
-// and the data module; on its first showing it runs the start-up (login,
+// The main window dlAform1 of Teloran, over the program's context. When it
+// is created it shows what opening the main INI file found (a missing base
+// directory); on its first showing it runs the start-up (login,
 // parameters, font, caption, menu, and the automatic import when AUTOSTART
 // is set); then its menu dispatches every item through the dispatcher table.
 // Items whose window the program does not have report themselves as items
@@ -35,14 +37,13 @@ class TdlUserkarb;
 class TdlAform1 : public TdlAlap {
     Q_OBJECT
 public:
-    // lastUser keeps the name of the last user who logged in; it must
-    // outlive the window.
-    TdlAform1(const QString& mainIniFileName, const QString& executableFolder, LastUser& lastUser,
-              QWidget* parent = nullptr);
+    // The context holds what the program works with; lastUser keeps the
+    // name of the last user who logged in. Both must outlive the window.
+    TdlAform1(TeloranContext& context, LastUser& lastUser, QWidget* parent = nullptr);
     ~TdlAform1() override;
 
-    TeloranSession& session() { return *m_session; }
-    Tdm1& dm() { return *m_dm; }
+    TeloranContext& context() { return m_context; }
+    Tdm1& dm();
     MenuDispatcher& dispatcher() { return m_dispatcher; }
 
     // Start-up steps of the later subsystems: the import at AUTOSTART (true
@@ -97,10 +98,11 @@ private:
     void recordMainWindow();
     QFrame* note(const QString& name, const QString& text);
 
-    std::unique_ptr<TeloranSession> m_session;
-    std::unique_ptr<Tdm1> m_dm;
+    TeloranContext& m_context;
     LastUser& m_lastUser;
-    QString m_executableFolder;
+    // While starting, closing the window asks nothing.
+    bool m_starting = true;
+    bool m_firstActivationDone = false;
     MenuDispatcher m_dispatcher;
     QHash<QString, QAction*> m_actions;
     TdlSetup* m_cegDialog = nullptr;
@@ -110,8 +112,5 @@ private:
     std::function<bool()> m_tariffParameters;
     bool m_activationQueued = false;
 };
-
-// The colour the list forms mark filter fields with that hold a condition.
-QColor filterMarkerColour();
 
 } // namespace teloran

@@ -33,7 +33,7 @@ TGomb* button(const QString& name, const QString& caption, int left, QWidget* pa
 
 TdlUserkarb::TdlUserkarb(Tdm1& dm, TdlInput3& input, QWidget* parent)
     : TdlAlap(parent), m_table(dm), m_input(input),
-      m_rules(std::make_unique<UserMaintenance>(m_table, QString()))
+      m_rules(std::make_unique<UserMaintenance>(m_table, QString(), messageDialogSink()))
 {
     setObjectName(u"dlUserkarb"_s);
     setWindowTitle(u"Felhasználó karbantartás"_s);
@@ -79,7 +79,7 @@ TdlUserkarb::~TdlUserkarb() = default;
 
 int TdlUserkarb::Execute(const QString& currentUser)
 {
-    m_rules = std::make_unique<UserMaintenance>(m_table, currentUser);
+    m_rules = std::make_unique<UserMaintenance>(m_table, currentUser, messageDialogSink());
     return exec();
 }
 
@@ -146,7 +146,11 @@ void TdlUserkarb::gmTorlesClick()
     const std::optional<int> row = selectedRow();
     if (!row)
         return;
-    if (m_rules->deleteUser(m_model->user(*row)))
+    const UserRow selected = m_model->user(*row);
+    if (!m_rules->mayDelete(selected) ||
+        Uzenet(UserMaintenance::deleteQuestion(selected), u'K', u"IN"_s) != mrYes)
+        return;
+    if (m_rules->deleteUser(selected))
         reload(QString(), *row);
 }
 

@@ -17,11 +17,18 @@ void reportInternalError(const QString& text)
 
 } // namespace
 
+QString missingFieldText(int n, const QString& text)
+{
+    if (text.isEmpty())
+        return u"ERTC funkció - Üres paraméter."_s;
+    return u"ERTC funkció - Nincs "_s + QString::number(n) + u". pozíció:;"_s + text;
+}
+
 QString ERTC(int n, const QString& text, bool showError)
 {
     if (text.isEmpty()) {
         if (showError)
-            reportInternalError(u"ERTC funkció - Üres paraméter."_s);
+            reportInternalError(missingFieldText(n, text));
         return QString();
     }
     // The last character never counts as a separator: a ";" at the very end
@@ -35,7 +42,7 @@ QString ERTC(int n, const QString& text, bool showError)
     }
     if (count < n) {
         if (showError)
-            reportInternalError(u"ERTC funkció - Nincs "_s + QString::number(n) + u". pozíció:;"_s + text);
+            reportInternalError(missingFieldText(n, text));
         return QString();
     }
     const qsizetype end = text.indexOf(u';', pos);

@@ -96,5 +96,10 @@ void ShowPlainMessage(const QString& text)
 
 MessageSink messageDialogSink()
 {
-    return [](const Notice& notice) { Uzenet(notice.text, notice.kind, u"R"_s); };
+    return [](const Notice& notice) {
+        if (notice.kind == Notice::kPlain)
+            ShowPlainMessage(notice.text);
+        else
+            Uzenet(notice.text, notice.kind, u"R"_s);
+    };
 }

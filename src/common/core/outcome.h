@@ -13,6 +13,11 @@ struct Notice {
     QString text;
     QChar kind = u'H';
 
+    // The platform's plain message box with one button, in which a database
+    // or file error shows its own text.
+    static constexpr QChar kPlain = u'P';
+    static Notice plain(QString text) { return {std::move(text), kPlain}; }
+
     bool isEmpty() const { return text.isEmpty(); }
     bool operator==(const Notice&) const = default;
 };

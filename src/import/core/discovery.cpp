@@ -1,12 +1,20 @@
 #include "import/core/discovery.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
 
-QStringList matchingFiles(const QString& folder, const QString& mask)
+using namespace Qt::StringLiterals;
+
+Result<QStringList> matchingFiles(const QString& folder, const QString& mask)
 {
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return Failure(u"Az import fájlok mappája nem található:;"_s + folder);
+    if (!info.isReadable() || !info.isExecutable())
+        return Failure(u"Az import fájlok mappája nem olvasható:;"_s + folder);
     // Without QDir::CaseSensitive the mask matches names in any letter case.
     return QDir(folder).entryList(QStringList{mask}, QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,9 @@ struct ImportFiles {
 };
 
 // Ordinary files only (no folders, no hidden entries); "*" and "?" in mask.
-QStringList matchingFiles(const QString& folder, const QString& mask);
+// A folder that does not exist or cannot be read is an error, not an empty
+// folder: a scheduled import must notice that it looks in the wrong place.
+Result<QStringList> matchingFiles(const QString& folder, const QString& mask);
 
 ImportFiles sortFiles(const QStringList& importedNames, const QStringList& matching);
 

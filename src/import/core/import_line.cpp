@@ -1,7 +1,6 @@
 #include "import/core/import_line.h"
 
 #include "common/core/fields.h"
-#include "common/core/messages.h"
 #include "common/core/text_utils.h"
 
 using namespace Qt::StringLiterals;
@@ -48,7 +47,7 @@ QString zeroForBlank(QString text)
 }
 
 // hh:mm followed by DE, DU, AM or PM as a 24-hour hh:mm:00.
-QString twentyFourHourTime(const QString& field)
+QString twentyFourHourTime(const QString& field, QList<Notice>& defects)
 {
     const QString time = zeroForBlank(field);
     QString hour = time.mid(0, 2);
@@ -61,7 +60,7 @@ QString twentyFourHourTime(const QString& field)
         if (hour == u"12")
             hour = SubtractFromNumber(hour, 12);
     } else {
-        Uzenet(u"Import fájlban idő-formátum hiba!;De/Du vagy Am/Pm helyett: "_s + marker, u'H', u"R"_s);
+        defects.append({u"Import fájlban idő-formátum hiba!;De/Du vagy Am/Pm helyett: "_s + marker, u'H'});
         return time;
     }
     return hour + u':' + minute + u":00"_s;
@@ -69,14 +68,15 @@ QString twentyFourHourTime(const QString& field)
 
 } // namespace
 
-std::optional<ForgRow> parseCollectorLine(const QString& line, const LineSource& source)
+ImportedLine parseCollectorLine(const QString& line, const LineSource& source)
 {
+    ImportedLine parsed;
     if (line.size() < kMinimumCollectorLine) {
-        Uzenet(u"A fájl egyik sora nem megfelelő vagy sérült !; ;"_s + source.fullName + u" ("_s +
-                   QString::number(source.lineNumber) + u". sor) :;"_s + line +
-                   u"; ;Beolvasásból kihagyva."_s,
-               u'F', u"R"_s);
-        return std::nullopt;
+        parsed.defects.append({u"A fájl egyik sora nem megfelelő vagy sérült !; ;"_s + source.fullName + u" ("_s +
+                                   QString::number(source.lineNumber) + u". sor) :;"_s + line +
+                                   u"; ;Beolvasásból kihagyva."_s,
+                               u'F'});
+        return parsed;
     }
     QString text = line;
     text.replace(u'\'', u':');
@@ -86,16 +86,18 @@ std::optional<ForgRow> parseCollectorLine(const QString& line, const LineSource&
     QString fields[8];
     const QList<QStringView> found = fieldViews(text, 7);
     for (int n = 1; n <= 7; ++n) {
-        // A missing field is left to ERTC, which reports it.
-        fields[n] = n <= found.size() ? found[n - 1].left(kFieldWidth).toString() : ERTC(n, text, true);
+        if (n <= found.size())
+            fields[n] = found[n - 1].left(kFieldWidth).toString();
+        else
+            parsed.defects.append({missingFieldText(n, text), u'B'});
         if (n >= 3)
             fields[n] = trimmed(fields[n]);
     }
     const QString date = zeroForBlank(fields[1]);
 
-    ForgRow row;
+    ForgRow& row = parsed.row.emplace();
     row.kezdnap = u"20"_s + date.mid(6, 2) + u'.' + date.mid(0, 2) + u'.' + date.mid(3, 2);
-    row.kezdido = twentyFourHourTime(fields[2]);
+    row.kezdido = twentyFourHourTime(fields[2], parsed.defects);
     row.hossz = fields[6].left(8);
     row.hivoszam = fields[3];
     row.irany = fields[5].contains(u'<') && fields[5].contains(u'>') ? u"I"_s : u"O"_s;
@@ -107,19 +109,25 @@ std::optional<ForgRow> parseCollectorLine(const QString& line, const LineSource&
     row.nev2 = u"  "_s;
     row.osszeg = row.irany == u"O" ? kNotPriced : 0;
     row.importfajl = source.name;
-    return row;
+    return parsed;
 }
 
-ForgRow parseDelimitedLine(const QString& line, const LineSource& source)
+ImportedLine parseDelimitedLine(const QString& line, const LineSource& source)
 {
+    ImportedLine parsed;
     QString text = line;
     text.replace(u',', u';');
     QString f[16];
-    for (int n = 1; n <= 15; ++n)
-        f[n] = trimmed(ERTC(n, text, true)).left(kFieldWidth);
+    const QList<QStringView> found = fieldViews(text, 15);
+    for (int n = 1; n <= 15; ++n) {
+        if (n <= found.size())
+            f[n] = trimmed(found[n - 1].toString()).left(kFieldWidth);
+        else
+            parsed.defects.append({missingFieldText(n, text), u'B'});
+    }
     f[1].replace(u'/', u'.');
 
-    ForgRow row;
+    ForgRow& row = parsed.row.emplace();
     row.kezdnap = trimmed(f[1].left(10));
     row.kezdido = trimmed(RightPart(f[1], 8));
     row.hossz = f[2];
@@ -136,5 +144,5 @@ ForgRow parseDelimitedLine(const QString& line, const LineSource& source)
     row.nev2 = f[15];
     row.osszeg = f[5] == u"O" ? kNotPriced : 0;
     row.importfajl = source.name;
-    return row;
+    return parsed;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/core/outcome.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -41,13 +44,21 @@ struct LineSource {
 // Shortest collector record line the import accepts.
 inline constexpr int kMinimumCollectorLine = 74;
 
+// One line read: the row to store (none when the line is skipped) and the
+// messages about the line's defects, in the order the user is shown them.
+struct ImportedLine {
+    std::optional<ForgRow> row;
+    QList<Notice> defects;
+};
+
 // A collector record line (80 columns: date MM/DD/YY, time with DE/DU/AM/PM,
 // extension, trunk, number, duration, account). A line shorter than 74
-// characters is reported and skipped (nothing returned); a time without a
-// known marker is reported and stored as it stands. The running key and the
-// account code are the caller's: id and azon1 hold the line's own values.
-std::optional<ForgRow> parseCollectorLine(const QString& line, const LineSource& source);
+// characters is skipped with a warning; a time without a known marker gets a
+// message and is stored as it stands. The running key and the account code
+// are the caller's: id and azon1 hold the line's own values.
+ImportedLine parseCollectorLine(const QString& line, const LineSource& source);
 
 // A line of a delimited file: 15 fields separated by ";" or ",". Missing
-// fields are reported and stored empty; a ring time that is not a number is 0.
-ForgRow parseDelimitedLine(const QString& line, const LineSource& source);
+// fields get a message each and are stored empty; a ring time that is not a
+// number is 0.
+ImportedLine parseDelimitedLine(const QString& line, const LineSource& source);

@@ -4,7 +4,6 @@
 #include "app/core/parameter_store.h"
 #include "common/core/clock.h"
 #include "common/core/cp1250.h"
-#include "common/core/messages.h"
 #include "common/core/text_utils.h"
 #include "import/core/forg_insert.h"
 
@@ -70,63 +69,67 @@ QString modeLetter(ImportMode mode)
     return mode == ImportMode::Auto ? u"A"_s : u"K"_s;
 }
 
-Importer::Importer(Tdm1& dm, ImportSettings settings, QString userId, ImportStatus& status)
-    : m_dm(dm), m_settings(std::move(settings)), m_userId(std::move(userId)), m_status(status)
+Importer::Importer(Tdm1& dm, ImportSettings settings, QString userId, RunObserver& observer)
+    : m_dm(dm), m_settings(std::move(settings)), m_userId(std::move(userId)), m_observer(observer)
 {
 }
 
-bool Importer::Feltolt()
+RunOutcome<int> Importer::Feltolt()
 {
-    const QStringList matching = matchingFiles(m_settings.folder, m_settings.mask);
-    if (matching.isEmpty()) {
-        m_status.show(u"A megadott útvonalon nincs beolvasható fájl."_s);
-        return false;
+    const Result<QStringList> matching = matchingFiles(m_settings.folder, m_settings.mask);
+    if (!matching)
+        return {RunStatus::Failed, {matching.error(), u'H'}};
+    if (matching->isEmpty()) {
+        const QString text = u"A megadott útvonalon nincs beolvasható fájl."_s;
+        m_observer.status(text);
+        return {RunStatus::NothingToDo, {text, u'I'}};
     }
     QStringList imported;
     auto query = m_dm.qrMuv();
-    if (query && query->exec(u"select nev from Importok"_s)) {
-        while (query->next()) {
-            imported.append(query->value(0).toString());
-            m_status.show(imported.last());
-        }
-    } else {
-        Uzenet(u"Az Importok tábla nem olvasható:;"_s + (query ? queryError(*query) : query.error()), u'H',
-               u"R"_s);
-        return false;
+    if (!query || !query->exec(u"select nev from Importok"_s))
+        return {RunStatus::Failed,
+                {u"Az Importok tábla nem olvasható:;"_s + (query ? queryError(*query) : query.error()), u'H'}};
+    while (query->next()) {
+        imported.append(query->value(0).toString());
+        m_observer.status(imported.last());
     }
-    for (const QString& name : matching)
-        m_status.show(name);
-    m_files = sortFiles(imported, matching);
+    for (const QString& name : *matching)
+        m_observer.status(name);
+    m_files = sortFiles(imported, *matching);
     if (m_files.waiting.isEmpty()) {
-        m_status.show(u"Nincs beolvasásra váró fájl."_s);
-        return false;
+        const QString text = u"Nincs beolvasásra váró fájl."_s;
+        m_observer.status(text);
+        return {RunStatus::NothingToDo, {text, u'I'}};
     }
-    m_status.show(QString::number(m_files.waiting.size()) + u" darab beolvasásra váró fájl található."_s);
-    return true;
+    const int waiting = int(m_files.waiting.size());
+    const QString text = QString::number(waiting) + u" darab beolvasásra váró fájl található."_s;
+    m_observer.status(text);
+    return {RunStatus::Done, {text, u'I'}, waiting};
 }
 
-bool Importer::Beolvas(ImportMode mode, const QStringList& selected)
+RunOutcome<ImportCounts> Importer::Beolvas(ImportMode mode, const QStringList& selected)
 {
-    if (m_settings.askFirst && Uzenet(u"Elindítja most a beolvasást?"_s, u'K', u"NI"_s) != mrYes)
-        return false;
     auto db = m_dm.acAdatok();
-    if (!db) {
-        Uzenet(db.error(), u'H', u"R"_s);
-        return false;
-    }
-    if (const auto opened = m_accounts.open(*db); !opened) {
-        Uzenet(u"A titkos kódok nem olvashatók:;"_s + opened.error(), u'H', u"R"_s);
-        return false;
-    }
-    bool result = false;
+    if (!db)
+        return {RunStatus::Failed, {db.error(), u'H'}};
+    if (const auto opened = m_accounts.open(*db); !opened)
+        return {RunStatus::Failed, {u"A titkos kódok nem olvashatók:;"_s + opened.error(), u'H'}};
+    RunOutcome<ImportCounts> outcome;
+    ImportCounts& counts = outcome.counts;
     for (const QString& name : m_files.waiting) {
         if (mode != ImportMode::Auto && !selected.contains(name))
             continue;
-        m_status.show(name);
-        result = Import(m_settings.folder + name, name, mode).read;
+        m_observer.status(name);
+        const FileOutcome file = Import(m_settings.folder + name, name, mode);
+        ++counts.files;
+        counts.lastRead = file.read;
+        if (file.read) {
+            ++counts.read;
+            counts.calls += file.stored;
+        }
     }
     m_accounts.close();
-    return result;
+    return outcome;
 }
 
 Result<QString> Importer::lastKey()
@@ -145,16 +148,16 @@ FileOutcome Importer::Import(const QString& fullName, const QString& name, Impor
     outcome.name = name;
     const int type = m_settings.type();
     if (type != kImportDelimited && type != kImportCollector) {
-        Uzenet(u"Ismeretlen import-fájl típus: "_s + m_settings.typeText +
-                   u"; ;Állítson be megfelelőt, és indítsa újra a beolvasást."_s,
-               u'I', u"R"_s);
+        m_observer.notice({u"Ismeretlen import-fájl típus: "_s + m_settings.typeText +
+                               u"; ;Állítson be megfelelőt, és indítsa újra a beolvasást."_s,
+                           u'I'});
         outcome.error = u"Ismeretlen import-fájl típus: "_s + m_settings.typeText;
         m_outcomes.append(outcome);
         return outcome;
     }
     QFile file(fullName);
     if (!file.open(QIODevice::ReadOnly)) {
-        Uzenet(u"A fájl nem megnyitható:;"_s + fullName, u'H', u"R"_s);
+        m_observer.notice({u"A fájl nem megnyitható:;"_s + fullName, u'H'});
         outcome.error = u"A fájl nem megnyitható: "_s + fullName;
         m_outcomes.append(outcome);
         return outcome;
@@ -174,13 +177,13 @@ FileOutcome Importer::Import(const QString& fullName, const QString& name, Impor
         m_accounts.commit();
         outcome.read = true;
         VoltBeolvasas = true;
-        m_status.show(name + u" - KÉSZ. ("_s + QString::number(outcome.lines) + u" sor)"_s);
+        m_observer.status(name + u" - KÉSZ. ("_s + QString::number(outcome.lines) + u" sor)"_s);
     }
     if (!outcome.read) {
         outcome.stored = 0;
-        Uzenet(u"A fájl beolvasása nem sikerült, semmi nem került belőle az adatbázisba:;"_s + fullName +
-                   u";"_s + outcome.error,
-               u'H', u"R"_s);
+        m_observer.notice({u"A fájl beolvasása nem sikerült, semmi nem került belőle az adatbázisba:;"_s +
+                               fullName + u";"_s + outcome.error,
+                           u'H'});
     }
     m_outcomes.append(outcome);
     return outcome;
@@ -209,12 +212,14 @@ Result<> Importer::storeFile(QFile& file, const QString& fullName, const QString
     while (reader.next(line)) {
         source.lineNumber = ++outcome.lines;
         if ((outcome.lines - 1) % kProgressEvery == 0)
-            m_status.show(name + u" - Sor: "_s + QString::number(outcome.lines));
-        std::optional<ForgRow> row;
+            m_observer.status(name + u" - Sor: "_s + QString::number(outcome.lines));
+        ImportedLine parsed = collector ? parseCollectorLine(line, source) : parseDelimitedLine(line, source);
+        for (const Notice& defect : parsed.defects)
+            m_observer.notice(defect);
+        std::optional<ForgRow>& row = parsed.row;
+        if (!row)
+            continue;
         if (collector) {
-            row = parseCollectorLine(line, source);
-            if (!row)
-                continue;
             if (m_settings.accountCodes) {
                 const auto account = m_accounts.get(row->azon1);
                 if (!account)
@@ -223,8 +228,6 @@ Result<> Importer::storeFile(QFile& file, const QString& fullName, const QString
             }
             key = AddToNumber(key, 1);
             row->id = key;
-        } else {
-            row = parseDelimitedLine(line, source);
         }
         if (const auto added = forg.add(std::move(*row), outcome.lines); !added)
             return std::unexpected(QString::number(added.error().lineNumber) + u". sor: "_s +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/result.h"
+#include "common/core/outcome.h"
 #include "import/core/account_codes.h"
 #include "import/core/discovery.h"
 #include "import/core/import_line.h"
@@ -27,11 +28,12 @@ struct ImportSettings {
 // Uzemmod: who started the import and which step it is in.
 enum class ImportMode { Auto, Search, Read }; // "AUTO", "KEZ1", "KEZ2"
 
-// The status line of the import window.
-class ImportStatus {
-public:
-    virtual ~ImportStatus() = default;
-    virtual void show(const QString& text) = 0;
+// What a run over the waiting files did.
+struct ImportCounts {
+    int files = 0;         // files the run tried
+    int read = 0;          // files read to their end and recorded
+    qint64 calls = 0;      // rows stored from the files read
+    bool lastRead = false; // the last file tried was read (the run's result)
 };
 
 // What happened to one file.
@@ -45,19 +47,27 @@ struct FileOutcome {
 
 // Finds the waiting call-record files and reads them into Forg, each file
 // whole or not at all: its rows, its new secret codes and its Importok row
-// are written in one transaction.
+// are written in one transaction. The status line's texts and the messages
+// about single lines and files go to the observer as the run goes; the
+// outcome says how the run ended. Nothing here asks the user: the question
+// before reading (BIZTKERD) is the caller's, between Feltolt and Beolvas.
 class Importer {
 public:
-    Importer(Tdm1& dm, ImportSettings settings, QString userId, ImportStatus& status);
+    Importer(Tdm1& dm, ImportSettings settings, QString userId, RunObserver& observer);
 
-    // Feltolt: the imported and the waiting files; true when a file waits.
-    bool Feltolt();
+    // Feltolt: the imported and the waiting files. Done with the number of
+    // waiting files; NothingToDo when nothing matches the mask or everything
+    // is imported (the status text in the notice); Failed when the folder or
+    // Importok cannot be read.
+    RunOutcome<int> Feltolt();
     const ImportFiles& files() const { return m_files; }
+    const ImportSettings& settings() const { return m_settings; }
 
     // Beolvas: reads the waiting files (all of them in the automatic mode,
-    // else the selected ones) in ascending name order. Returns the result of
-    // the last file read, false when none was read or the user declined.
-    bool Beolvas(ImportMode mode, const QStringList& selected = {});
+    // else the selected ones) in ascending name order. Failed (nothing read)
+    // when the data connection or the secret codes cannot be opened; a file
+    // that fails does not stop the run.
+    RunOutcome<ImportCounts> Beolvas(ImportMode mode, const QStringList& selected = {});
 
     // Import: one file.
     FileOutcome Import(const QString& fullName, const QString& name, ImportMode mode);
@@ -74,7 +84,7 @@ private:
     Tdm1& m_dm;
     ImportSettings m_settings;
     QString m_userId;
-    ImportStatus& m_status;
+    RunObserver& m_observer;
     ImportFiles m_files;
     AccountCodeCache m_accounts;
     QList<FileOutcome> m_outcomes;

@@ -1,7 +1,7 @@
 #include "import/ui/import_list_window.h"
 
 #include "app/core/parameter_store.h"
-#include "app/core/startup.h"
+#include "app/core/teloran_context.h"
 #include "common/core/messages.h"
 #include "common/ui/buttons.h"
 #include "common/ui/message_dialog.h"
@@ -30,8 +30,8 @@ QListWidget* fileList(const QString& name, const QString& caption, int left, QWi
 
 } // namespace
 
-TdlBeolvas::TdlBeolvas(TdlBeolv& beolv, const TeloranSession& session, QWidget* parent)
-    : TdlAlap(parent), m_beolv(beolv), m_session(session)
+TdlBeolvas::TdlBeolvas(TdlBeolv& beolv, const TeloranContext& context, QWidget* parent)
+    : TdlAlap(parent), m_beolv(beolv), m_context(context)
 {
     setObjectName(u"dlBeolvas"_s);
     setWindowTitle(u"Menüből indított beolvasás"_s);
@@ -66,10 +66,9 @@ void TdlBeolvas::FormShow()
 {
     if (!isVisible())
         return;
-    const ParameterStore* parameters = m_session.CegParameterek();
+    const ParameterStore* parameters = m_context.CegParameterek();
     Label1->setText(u"Útvonal: "_s + (parameters ? parameters->ParamC(u"UTVONAL"_s) : QString()));
-    m_beolv.Uzemmod = ImportMode::Search;
-    m_beolv.exec();
+    m_beolv.run(ImportMode::Search);
     showLists();
     lb2->setFocus(Qt::OtherFocusReason);
     Q_EMIT listsShown();
@@ -103,9 +102,7 @@ void TdlBeolvas::gmRnb1Click()
         Uzenet(u"Nincs kiválasztott fájl."_s, u'I', u"R"_s);
         return;
     }
-    m_beolv.Uzemmod = ImportMode::Read;
-    m_beolv.selectedFiles = selected;
-    m_beolv.exec();
+    m_beolv.run(ImportMode::Read, selected);
     setModalResult(mrOk);
 }
 

@@ -5,7 +5,7 @@
 class QLabel;
 class QListWidget;
 class TGomb;
-class TeloranSession;
+class TeloranContext;
 
 namespace teloran {
 
@@ -18,7 +18,7 @@ class TdlBeolv;
 class TdlBeolvas : public TdlAlap {
     Q_OBJECT
 public:
-    TdlBeolvas(TdlBeolv& beolv, const TeloranSession& session, QWidget* parent = nullptr);
+    TdlBeolvas(TdlBeolv& beolv, const TeloranContext& context, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QListWidget* lb1 = nullptr;
@@ -43,7 +43,7 @@ private:
     void gmRnb1Click();
 
     TdlBeolv& m_beolv;
-    const TeloranSession& m_session;
+    const TeloranContext& m_context;
 };
 
 } // namespace teloran

@@ -1,6 +1,6 @@
 #include "import/ui/import_window.h"
 
-#include "app/core/startup.h"
+#include "app/core/teloran_context.h"
 #include "common/core/messages.h"
 #include "common/ui/buttons.h"
 #include "common/ui/message_dialog.h"
@@ -19,23 +19,24 @@ constexpr QSize kDesignSize{600, 200};
 constexpr qint64 kLongestWaitForScreen = 2000; // milliseconds
 } // namespace
 
-// Label3 as the import's status line. The import runs on this thread without
-// returning to the event loop, so every text is painted at once.
-class TdlBeolv::StatusLine : public ImportStatus {
+// Label3 as the import's status line, and the message dialog for what the
+// run has to tell about a line or a file. The import runs on this thread
+// without returning to the event loop, so every text is painted at once.
+class TdlBeolv::StatusLine : public RunObserver {
 public:
     explicit StatusLine(QLabel* label) : m_label(label) {}
-    void show(const QString& text) override
+    void status(const QString& text) override
     {
         m_label->setText(text);
         m_label->repaint();
     }
+    void notice(const Notice& notice) override { messageDialogSink()(notice); }
 
 private:
     QLabel* m_label;
 };
 
-TdlBeolv::TdlBeolv(Tdm1& dm, const TeloranSession& session, QWidget* parent)
-    : TdlAlap(parent), m_dm(dm), m_session(session)
+TdlBeolv::TdlBeolv(TeloranContext& context, QWidget* parent) : TdlAlap(parent), m_context(context)
 {
     setObjectName(u"dlBeolv"_s);
     setWindowTitle(u" Beolvasható fájlok keresése és beolvasása"_s);
@@ -59,6 +60,17 @@ TdlBeolv::TdlBeolv(Tdm1& dm, const TeloranSession& session, QWidget* parent)
 }
 
 TdlBeolv::~TdlBeolv() = default;
+
+TdlBeolv::Outcome TdlBeolv::run(ImportMode mode, const QStringList& selected)
+{
+    m_mode = mode;
+    m_selected = selected;
+    if (mode != ImportMode::Read)
+        m_outcome.waiting = false;
+    m_outcome.fileRead = false;
+    exec();
+    return m_outcome;
+}
 
 void TdlBeolv::showEvent(QShowEvent* event)
 {
@@ -99,26 +111,26 @@ void TdlBeolv::FormShow()
 {
     if (!isVisible())
         return;
-    const ParameterStore* parameters = m_session.CegParameterek();
+    const ParameterStore* parameters = m_context.CegParameterek();
     const ImportSettings settings = parameters ? ImportSettings::from(*parameters) : ImportSettings();
     Label1->setText(u"Útvonal: "_s + settings.folder);
     Label2->setText(u"F.maszk: "_s + settings.mask);
     Label3->clear();
     repaint();
-    switch (Uzemmod) {
+    switch (m_mode) {
     case ImportMode::Auto:
-        m_importer = std::make_unique<Importer>(m_dm, settings, m_session.currentUser(), *m_status);
+        m_importer = std::make_unique<Importer>(m_context.dm(), settings, m_context.currentUser(), *m_status);
         if (Feltolt() && !Beolvas())
             appendInterrupted();
         break;
     case ImportMode::Search:
-        m_importer = std::make_unique<Importer>(m_dm, settings, m_session.currentUser(), *m_status);
-        VanVaroFajl = Feltolt();
+        m_importer = std::make_unique<Importer>(m_context.dm(), settings, m_context.currentUser(), *m_status);
+        m_outcome.waiting = Feltolt();
         break;
     case ImportMode::Read:
-        Label3->setText(QString::number(selectedFiles.size()) + u" kiválasztott fájl beolvasása."_s);
+        Label3->setText(QString::number(m_selected.size()) + u" kiválasztott fájl beolvasása."_s);
         repaint();
-        if (VanVaroFajl && !Beolvas())
+        if (m_outcome.waiting && !Beolvas())
             appendInterrupted();
         break;
     }
@@ -128,25 +140,34 @@ void TdlBeolv::FormShow()
 
 bool TdlBeolv::Feltolt()
 {
-    const bool waiting = m_importer->Feltolt();
+    const RunOutcome<int> found = m_importer->Feltolt();
     // A folder without matching files leaves the lists as they were.
     if (m_importer->files().anyMatch)
         m_files = m_importer->files();
-    return waiting;
+    if (found.failed()) {
+        m_status->status(QString(found.notice.text).replace(u';', u' '));
+        m_status->notice(found.notice);
+    }
+    return found.status == RunStatus::Done;
 }
 
 bool TdlBeolv::Beolvas()
 {
     if (!m_importer)
         return false;
-    const bool read = m_importer->Beolvas(Uzemmod, selectedFiles);
-    VoltBeolvasas = VoltBeolvasas || m_importer->VoltBeolvasas;
-    return read;
+    // The question comes between the search and the reading, once per run.
+    if (m_importer->settings().askFirst && Uzenet(u"Elindítja most a beolvasást?"_s, u'K', u"NI"_s) != mrYes)
+        return false;
+    const RunOutcome<ImportCounts> read = m_importer->Beolvas(m_mode, m_selected);
+    if (read.failed())
+        m_status->notice(read.notice);
+    m_outcome.fileRead = m_outcome.fileRead || read.counts.read > 0;
+    return !read.failed() && read.counts.lastRead;
 }
 
 void TdlBeolv::appendInterrupted()
 {
-    m_status->show(Label3->text() + u" --> Beolvasás megszakítva."_s);
+    m_status->status(Label3->text() + u" --> Beolvasás megszakítva."_s);
 }
 
 } // namespace teloran

@@ -10,31 +10,33 @@
 
 class QLabel;
 class TGomb;
-class Tdm1;
-class TeloranSession;
+class TeloranContext;
 
 namespace teloran {
 
-// The import window dlBeolv. Each time it is shown it works in the mode its
-// caller set in Uzemmod:
+// The import window dlBeolv, shown by run() in one of its modes (Uzemmod):
 // - AUTO: finds the waiting files and reads all of them;
 // - KEZ1: only finds them (the search step of the menu-started import);
 // - KEZ2: reads the files chosen in the list window.
-// The status line Label3 follows the work; "Rendben" is hidden while the
-// window works and closes it afterwards (also Esc).
+// The status line Label3 follows the work and the messages of the run are
+// shown as they come; "Rendben" is hidden while the window works and closes
+// it afterwards (also Esc).
 class TdlBeolv : public TdlAlap {
     Q_OBJECT
 public:
-    TdlBeolv(Tdm1& dm, const TeloranSession& session, QWidget* parent = nullptr);
+    explicit TdlBeolv(TeloranContext& context, QWidget* parent = nullptr);
     ~TdlBeolv() override;
 
-    ImportMode Uzemmod = ImportMode::Auto;
-    // Set whenever a file was read to its end; the start-up clears it.
-    bool VoltBeolvasas = false;
-    // The search step found a waiting file.
-    bool VanVaroFajl = false;
-    // The names the reading step reads (the selected items of the list window).
-    QStringList selectedFiles;
+    // What one showing of the window did.
+    struct Outcome {
+        bool waiting = false;  // the search found a waiting file (VanVaroFajl)
+        bool fileRead = false; // a file was read to its end (VoltBeolvasas)
+    };
+    // Shows the window modally in the mode; KEZ2 reads the selected names
+    // of the last search, when that search found a waiting file.
+    Outcome run(ImportMode mode, const QStringList& selected = {});
+    // The mode of the current (or last) showing.
+    ImportMode Uzemmod() const { return m_mode; }
 
     // The imported and the waiting files as the last discovery found them;
     // the list window shows them.
@@ -63,11 +65,13 @@ private:
     void setWorking(bool working);
     void appendInterrupted();
 
-    Tdm1& m_dm;
-    const TeloranSession& m_session;
+    TeloranContext& m_context;
     std::unique_ptr<StatusLine> m_status;
     std::unique_ptr<Importer> m_importer;
     ImportFiles m_files;
+    ImportMode m_mode = ImportMode::Auto;
+    QStringList m_selected;
+    Outcome m_outcome;
     QElapsedTimer m_sinceShown;
     bool m_startPending = false;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 class LastUser;
+class TeloranContext;
 
 namespace teloran {
 
@@ -17,7 +18,7 @@ class TdlBeolvas;
 // start-up's automatic import. Every form is created here once and reused.
 class TeloranWindows {
 public:
-    TeloranWindows(const QString& mainIniFileName, const QString& executableFolder, LastUser& lastUser);
+    TeloranWindows(TeloranContext& context, LastUser& lastUser);
     ~TeloranWindows();
 
     TdlAform1& dlAform1() { return *m_main; }
@@ -34,7 +35,8 @@ private:
     TdlBeolvas* m_beolvas = nullptr;
 };
 
-// The window program: shows the main window and runs until it closes.
+// The window program: builds Teloran's context on the main INI file, shows
+// the main window and runs until it closes.
 int runTeloranWindows(const QString& mainIniFileName, const QString& executableFolder);
 
 } // namespace teloran

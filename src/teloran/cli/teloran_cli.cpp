@@ -1,0 +1,183 @@
+#include "teloran/cli/teloran_cli.h"
+
+#include "app/core/connection_settings.h"
+#include "app/core/startup.h"
+#include "app/core/users.h"
+#include "common/core/terminal.h"
+#include "teloran/cli/command_line_context.h"
+#include "teloran/cli/unattended_import.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QList<QCommandLineOption>& commandLineOptions()
+{
+    static const QList<QCommandLineOption> list{
+        {u"install"_s, u"Új telepítés előkészítése ebben a mappában."_s, u"mappa"_s},
+        {u"user"_s, u"A fő felhasználó (USR001) neve."_s, u"név"_s},
+        {u"password"_s, u"A fő felhasználó jelszava."_s, u"jelszó"_s},
+        {u"db-type"_s, u"Adatbázis típusa: DBASE (beépített), PGSQL vagy MSSQL."_s, u"típus"_s, u"DBASE"_s},
+        {u"server"_s, u"Adatbázis-kiszolgáló (PGSQL, MSSQL)."_s, u"gép"_s},
+        {u"port"_s, u"A kiszolgáló portja."_s, u"port"_s},
+        {u"database"_s, u"Az adatbázis neve (alapértelmezés: Teloran)."_s, u"név"_s},
+        {u"db-user"_s, u"Belépési név az adatbázisba."_s, u"név"_s},
+        {u"db-password"_s, u"Jelszó az adatbázisba."_s, u"jelszó"_s},
+        {u"db-options"_s, u"További kapcsolati beállítások (pl. sslmode=require)."_s, u"név=érték;..."_s},
+        {u"import"_s, u"A beolvasásra váró hívásfájlok beolvasása ablak nélkül (ütemezett futtatáshoz)."_s},
+        {u"as"_s, u"A beolvasást ez a felhasználó végzi (alapértelmezés: USR001)."_s, u"név"_s},
+        {u"check"_s, u"A telepítés megnyitása és ellenőrzése ablak nélkül, egy sor jelentéssel."_s},
+    };
+    return list;
+}
+
+void describe(QCommandLineParser& parser, bool windowsBuilt)
+{
+    const QString withoutOptions =
+        windowsBuilt ? u"Opció nélkül az ablakos program indul a megadott INI-fájllal."_s
+                     : u"Opció nélkül a telepítés ellenőrzése fut (ez a változat ablak nélküli)."_s;
+    parser.setApplicationDescription(QString(kMainWindowCaption) + u'\n' + withoutOptions);
+    parser.addPositionalArgument(
+        u"ini"_s, u"A fő INI-fájl (alapértelmezés: Teloran.ini a program mellett)."_s, u"[Teloran.ini]"_s);
+    parser.addOptions(commandLineOptions());
+}
+
+TeloranCommand::Mode modeOf(const QCommandLineParser& parser, bool windowsBuilt)
+{
+    if (parser.isSet(u"install"_s))
+        return TeloranCommand::Mode::Install;
+    if (parser.isSet(u"import"_s))
+        return TeloranCommand::Mode::Import;
+    if (parser.isSet(u"check"_s) || !windowsBuilt)
+        return TeloranCommand::Mode::Check;
+    return TeloranCommand::Mode::Window;
+}
+
+void readInstallOptions(const QCommandLineParser& parser, TeloranCommand& command)
+{
+    InstallOptions& options = command.install;
+    options.baseDirectory = parser.value(u"install"_s);
+    options.type = databaseTypeOf(parser.value(u"db-type"_s).toUpper());
+    options.server = parser.value(u"server"_s);
+    options.port = parser.value(u"port"_s);
+    options.catalog = parser.value(u"database"_s);
+    options.databaseUser = parser.value(u"db-user"_s);
+    options.databasePassword = parser.value(u"db-password"_s);
+    options.extraProperties = parser.value(u"db-options"_s);
+    options.userName = parser.value(u"user"_s);
+    options.userPassword = parser.value(u"password"_s);
+    command.installUserGiven = parser.isSet(u"user"_s);
+    command.installPasswordGiven = parser.isSet(u"password"_s);
+}
+
+// The main user's name and password, asked on the terminal when the options
+// do not give them; the password twice.
+bool askMainUser(TeloranCommand command, InstallOptions& options, QTextStream& err)
+{
+    options = command.install;
+    if (!command.installUserGiven)
+        options.userName = askLine(u"A fő felhasználó neve: "_s, false).value_or(QString());
+    if (!command.installPasswordGiven) {
+        options.userPassword = askLine(u"Jelszó: "_s, true).value_or(QString());
+        if (askLine(u"Jelszó mégegyszer: "_s, true).value_or(QString()) != options.userPassword) {
+            err << u"A két jelszó nem egyezik meg!"_s << Qt::endl;
+            return false;
+        }
+    }
+    return true;
+}
+
+int install(const TeloranCommand& command, QTextStream& out, QTextStream& err)
+{
+    InstallOptions options;
+    if (!askMainUser(command, options, err))
+        return 1;
+    const auto done = installTeloran(options);
+    if (!done) {
+        err << QString(done.error()).replace(u';', u' ') << Qt::endl;
+        return 1;
+    }
+    out << u"Telepítve: "_s << *done << u" (fő felhasználó: "_s << options.userName << u", USR001)"_s
+        << Qt::endl;
+    return 0;
+}
+
+// Opens an installation as the program does at start and reports it in one line.
+int check(const QString& iniName, QTextStream& out, QTextStream& err)
+{
+    const auto context = openCommandLineContext(iniName, QString(), err);
+    if (!context) {
+        err << context.error() << Qt::endl;
+        return 1;
+    }
+    Tdm1& dm = (*context)->dm();
+    if (auto data = dm.acAdatok(); !data) {
+        err << QString(data.error()).replace(u';', u' ') << Qt::endl;
+        return 1;
+    }
+    const auto rows = UserTable(dm).rows();
+    if (!rows) {
+        err << rows.error() << Qt::endl;
+        return 1;
+    }
+    out << iniName << u": "_s << databaseTypeName(dm.databaseType()) << u", "_s << rows->size()
+        << u" felhasználó, alapkönyvtár "_s << (*context)->baseDirectory() << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+Result<TeloranCommand> parseTeloranCommandLine(const QStringList& arguments, bool windowsBuilt)
+{
+    QCommandLineParser parser;
+    describe(parser, windowsBuilt);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    if (!parser.parse(arguments))
+        return Failure(parser.errorText());
+    TeloranCommand command;
+    if (parser.isSet(help)) {
+        command.mode = TeloranCommand::Mode::Help;
+        command.text = parser.helpText();
+        return command;
+    }
+    if (parser.isSet(version)) {
+        command.mode = TeloranCommand::Mode::Version;
+        command.text = u"Teloran "_s + QString(kProgramVersion);
+        return command;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return Failure(u"Csak egy INI-fájl adható meg: "_s + positional.join(u", "_s));
+    command.iniFile = positional.value(0);
+    command.mode = modeOf(parser, windowsBuilt);
+    command.userName = parser.value(u"as"_s);
+    readInstallOptions(parser, command);
+    return command;
+}
+
+QString commandIniFile(const TeloranCommand& command)
+{
+    return mainIniFileName(command.iniFile, QCoreApplication::applicationDirPath());
+}
+
+int runTeloranCommand(const TeloranCommand& command, QTextStream& out, QTextStream& err)
+{
+    switch (command.mode) {
+    case TeloranCommand::Mode::Help:
+    case TeloranCommand::Mode::Version:
+        out << command.text << Qt::endl;
+        return 0;
+    case TeloranCommand::Mode::Install:
+        return install(command, out, err);
+    case TeloranCommand::Mode::Import:
+        return runUnattendedImport(commandIniFile(command), command.userName, out, err);
+    case TeloranCommand::Mode::Check:
+    case TeloranCommand::Mode::Window:
+        break;
+    }
+    return check(commandIniFile(command), out, err);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/core/installer.h"
+#include "common/core/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+// The teloran program's command line: one parsed command, and the modes that
+// run without a window. Each mode builds Teloran's context the way the window
+// program does and prints what the run did; its exit code follows from the
+// run's outcome.
+struct TeloranCommand {
+    enum class Mode {
+        Window,  // the program with its windows
+        Install, // a new installation in a folder
+        Check,   // opens an installation and reports it in one line
+        Import,  // reads the waiting call-record files
+        Help,    // text holds the help
+        Version, // text holds the version
+    };
+    Mode mode = Mode::Window;
+    // The main INI file; empty: Teloran.ini beside the program.
+    QString iniFile;
+    // The user a run is recorded under (--as); empty: the main user.
+    QString userName;
+    // Install
+    InstallOptions install;
+    bool installUserGiven = false;
+    bool installPasswordGiven = false;
+    QString text;
+};
+
+// Reads the arguments (the first is the program) without an application
+// object, so that the window mode can make the one it needs. windowsBuilt
+// says whether this program has its windows (otherwise no option means
+// --check). The error is a Hungarian message.
+Result<TeloranCommand> parseTeloranCommandLine(const QStringList& arguments, bool windowsBuilt);
+
+// Runs a mode without a window (a QCoreApplication must exist); returns the
+// exit code.
+int runTeloranCommand(const TeloranCommand& command, QTextStream& out, QTextStream& err);
+
+// The main INI file a command names, else Teloran.ini in the program's folder.
+QString commandIniFile(const TeloranCommand& command);

@@ -51,7 +51,8 @@ int runWindows(int argc, char** argv, Result<TeloranCommand> command)
     if (!command)
         command = parseTeloranCommandLine(QCoreApplication::arguments(), kWindowsBuilt);
     if (!command || command->mode != TeloranCommand::Mode::Window) {
-        QTextStream(stderr) << (command ? u"Ablakos indításnál csak az INI-fájl adható meg."_s : command.error())
+        QTextStream(stderr) << (command ? u"Ablakos indításnál csak az INI-fájl adható meg."_s
+                                        : command.error())
                             << Qt::endl;
         return 2;
     }

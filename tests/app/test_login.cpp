@@ -1,6 +1,6 @@
-#include "common/core/messages.h"
 #include "app/core/login.h"
 #include "app/core/users.h"
+#include "common/core/messages.h"
 #include "common/core/password.h"
 #include "recording_reporter.h"
 #include "test_database.h"

@@ -42,6 +42,26 @@ bool makeUnversionedUsers(QSqlDatabase db, const QStringList& rows)
     return ok;
 }
 
+// The tables and columns every catalog must have, written out here rather
+// than taken from the program's own definitions, so a column lost from those
+// is caught.
+const QList<std::pair<QString, QStringList>> kUserTables{
+    {u"Nevek"_s, {u"nev"_s, u"jelszo"_s, u"azon"_s}},
+};
+const QList<std::pair<QString, QStringList>> kDataTables{
+    {u"Forg"_s,
+     {u"ID"_s, u"kezdnap"_s, u"kezdido"_s, u"hossz"_s, u"cseng"_s, u"hivoszam"_s, u"irany"_s, u"hivottszam"_s,
+      u"azon1"_s, u"belso"_s, u"eszk1"_s, u"nev1"_s, u"eszk2"_s, u"nev2"_s, u"osszeg"_s, u"dijalap"_s,
+      u"importfajl"_s}},
+    {u"Importok"_s, {u"nev"_s, u"usr"_s, u"dat"_s, u"ido"_s, u"tip"_s, u"ut"_s}},
+    {u"Account"_s, {u"azon"_s, u"nev"_s, u"tipus"_s}},
+    {u"Ceges"_s, {u"telszam"_s, u"megnev"_s}},
+    {u"Kodok"_s, {u"kod"_s, u"tkod"_s, u"nev"_s, u"tipus"_s, u"azon"_s}},
+    {u"Dijak1"_s, {u"ID"_s, u"korzet"_s, u"orszag"_s, u"percdij"_s, u"varos"_s}},
+    {u"Dijak2"_s, {u"telszam"_s, u"megnev"_s, u"percdij"_s, u"egyosszegu"_s}},
+    {u"Dijak3"_s, {u"ID"_s, u"Tol"_s, u"Ig"_s, u"Szin"_s, u"Percdij"_s, u"Kulcs"_s}},
+};
+
 } // namespace
 
 class TestSchema : public QObject {
@@ -56,14 +76,13 @@ private Q_SLOTS:
             auto db = part == SchemaPart::Users ? dm->acMain() : dm->acAdatok();
             QVERIFY2(db.has_value(), whyNot(db));
             QCOMPARE(schemaVersion(*db, part).value(), kSchemaVersion);
-            for (const TableDefinition& table : schemaTables(part)) {
-                const QSqlRecord record = db->record(dm->dialect().storedName(table.name));
-                QCOMPARE(record.count(), table.columns.size());
-                for (const ColumnDefinition& column : table.columns)
-                    QVERIFY2(record.contains(column.name), qPrintable(table.name + u'.' + column.name));
+            for (const auto& [table, columns] : part == SchemaPart::Users ? kUserTables : kDataTables) {
+                const QSqlRecord record = db->record(dm->dialect().storedName(table));
+                QCOMPARE(record.count(), columns.size());
+                for (const QString& column : columns)
+                    QVERIFY2(record.contains(column), qPrintable(table + u'.' + column));
             }
         }
-        QCOMPARE(schemaTables(SchemaPart::Data).size(), 8);
     }
 
     void creationIsIdempotent_data() { TestDatabase::addBackendRows(); }

@@ -257,7 +257,8 @@ private Q_SLOTS:
         QCOMPARE(context.baseDirectory(), QString());
         QCOMPARE(context.openingNotices(),
                  (QList<Notice>{{u"Hiányzó INI bejegyzés: MAIN / BaseDirectory"_s, u'H'}}));
-        QCOMPARE(context.dm().prepareDataConnection(), Result<>(Failure(u"Nem azonosított adatbázis típus !"_s)));
+        QCOMPARE(context.dm().prepareDataConnection(),
+                 Result<>(Failure(u"Nem azonosított adatbázis típus !"_s)));
         QVERIFY(!context.dm().acMain().has_value());
     }
 };

@@ -1,6 +1,6 @@
-#include "common/core/messages.h"
 #include "app/core/login.h"
 #include "app/core/users.h"
+#include "common/core/messages.h"
 #include "common/core/password.h"
 #include "recording_reporter.h"
 #include "test_database.h"
@@ -150,8 +150,8 @@ private Q_SLOTS:
         QVERIFY(main.mayDelete(rows[1]));
         QCOMPARE(UserMaintenance::deleteQuestion(rows[1]), u"Biztos benne? (Törlés: user USR002)"_s);
         QVERIFY(main.deleteUser(rows[1]));
-        QCOMPARE(reporter.take(),
-                 (QList<ReportedMessage>{message(u"A fő felhasználó (USR001) nem törölhető."_s, u'I', u"R"_s)}));
+        QCOMPARE(reporter.take(), (QList<ReportedMessage>{
+                                      message(u"A fő felhasználó (USR001) nem törölhető."_s, u'I', u"R"_s)}));
         QCOMPARE(table.rows()->size(), 2u);
 
         UserMaintenance other(table, u"USR002"_s, messageDialogSink());

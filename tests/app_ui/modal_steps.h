@@ -9,7 +9,8 @@
 
 // Steps a test takes in the modal windows the code under test opens, as a
 // user would: each step waits for the next modal window of its class to be
-// on the screen (and ready, when a condition is given), then acts on it
+// on the screen and active, so that keys reach its focused control (and
+// ready, when a condition is given), then acts on it
 // inside that window's loop. Steps not taken die with the object, so a test
 // that fails early leaves nothing behind for the next one.
 class ModalSteps : public QObject {
@@ -21,7 +22,15 @@ public:
         timer->setInterval(5);
         QObject::connect(timer, &QTimer::timeout, timer, [timer, action, ready] {
             auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-            if (!window || !window->isVisible() || (ready && !ready(window)))
+            if (!window || !window->isVisible())
+                return;
+            // The offscreen screen gives a window that comes back to the
+            // front (a dialog over it closed) no activation of its own.
+            if (!window->isActiveWindow()) {
+                window->activateWindow();
+                return;
+            }
+            if (ready && !ready(window))
                 return;
             timer->stop();
             timer->deleteLater();

@@ -1,7 +1,7 @@
 #include "app/core/data_module.h"
 #include "app/core/login.h"
-#include "app/core/teloran_context.h"
 #include "app/core/parameter_store.h"
+#include "app/core/teloran_context.h"
 #include "app/core/users.h"
 #include "app/ui/about_box.h"
 #include "app/ui/login_dialog.h"

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -18,11 +19,25 @@ inline void endWithTheTest(QProcess& process)
 
 using namespace Qt::StringLiterals;
 
+// The tests of the serial line need socat; without it they are skipped, or
+// fail under CI.
+#define REQUIRE_SOCAT()                                                                                      \
+    do {                                                                                                     \
+        if (!PseudoTerminalPair::available()) {                                                              \
+            if (PseudoTerminalPair::mustBeAvailable())                                                       \
+                QFAIL("socat is not installed");                                                             \
+            QSKIP("socat is not installed");                                                                 \
+        }                                                                                                    \
+    } while (false)
+
 // A serial line without hardware: socat joins two pseudo-terminals, one end
 // for the PBX, the other for the collector. Each end is a link in folder.
 class PseudoTerminalPair {
 public:
     static bool available() { return !QStandardPaths::findExecutable(u"socat"_s).isEmpty(); }
+    // Under CI a missing socat fails the test (the serial line must be
+    // tested there); elsewhere the test is skipped.
+    static bool mustBeAvailable() { return qEnvironmentVariable("CI") == u"true"; }
 
     explicit PseudoTerminalPair(const QString& folder)
         : pbxEnd(folder + u"/pbx-end"_s), collectorEnd(folder + u"/collector-end"_s)
@@ -51,6 +66,19 @@ public:
         if (!m_socat.waitForFinished(10000))
             m_socat.kill();
         m_socat.waitForFinished();
+    }
+
+    // Whether the process holds the collector's end open (it has opened the
+    // port), read from the process's open files.
+    bool openedBy(qint64 pid) const
+    {
+        const QString device = QFileInfo(collectorEnd).canonicalFilePath();
+        const QDir descriptors(u"/proc/"_s + QString::number(pid) + u"/fd"_s);
+        for (const QString& fd : descriptors.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFileInfo(descriptors.filePath(fd)).symLinkTarget() == device)
+                return true;
+        }
+        return false;
     }
 
     const QString pbxEnd;

@@ -130,11 +130,7 @@ InstallRun install(const QStringList& arguments, const QByteArray& input = QByte
 class TestHeadless : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        if (!PseudoTerminalPair::available())
-            QSKIP("socat is not installed");
-    }
+    void init() { REQUIRE_SOCAT(); }
 
     void collectsADayChangeBadRecordsAndNoise()
     {

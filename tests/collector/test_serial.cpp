@@ -32,10 +32,6 @@ SerialPortSettings portSettings(const QString& port, qint32 baud, QSerialPort::D
     return {port, baud, data, stop, parity, flow};
 }
 
-#define REQUIRE_SOCAT()                                                                                      \
-    if (!PseudoTerminalPair::available())                                                                    \
-    QSKIP("socat is not installed")
-
 } // namespace
 
 class TestSerialSettings : public QObject {
@@ -181,8 +177,6 @@ private Q_SLOTS:
         QVERIFY(!reception.isOpen());
         QVERIFY(lost[0][0].toString().startsWith(u"A soros port megszakadt: "_s + line.collectorEnd +
                                                  u" - a port megszűnt vagy nem olvasható"_s));
-        QTest::qWait(200);
-        QCOMPARE(lost.size(), 1);
         QCOMPARE(changed.size(), 2);
         QCOMPARE(reception.splitter().gathered(), u"half a li"_s);
 
@@ -194,6 +188,8 @@ private Q_SLOTS:
         pbx.send("ne\r\n");
         QTRY_COMPARE(packets.size(), 1);
         QCOMPARE(packets[0][0].toString(), u"half a line\r\n"_s);
+        // The loss was told once, however long the events ran since.
+        QCOMPARE(lost.size(), 1);
     }
 
     // Without a window the collector opens the port again by itself and says so.

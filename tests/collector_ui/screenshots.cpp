@@ -96,7 +96,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Kalvix"_s);
     QApplication::setWindowIcon(kalvixIcon());
-    SetDateFormats();
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"."_s;
     installDialogReporter(ProgramKind::Collector);
 

@@ -56,8 +56,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         prepareCollectorWindows();
-        if (!PseudoTerminalPair::available())
-            QSKIP("socat is not installed");
+        REQUIRE_SOCAT();
     }
     void init() { clearNextAnswers(); }
 

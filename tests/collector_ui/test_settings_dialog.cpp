@@ -55,8 +55,8 @@ void editCell(QTableWidget* table, int row, int column, const QString& text)
         pressKeyInFocus(Qt::Key_Backspace);
     typeKeys(text);
     pressKeyInFocus(Qt::Key_Return);
-    // The check runs once the cell's editor has closed.
-    QTest::qWait(50);
+    // The check is queued to run once the cell's editor has closed: deliver it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 // Selects the n-th PBX type with the keys of the closed list.

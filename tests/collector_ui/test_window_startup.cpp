@@ -129,8 +129,7 @@ private Q_SLOTS:
     // used) whether or not it was confirmed.
     void portButtonNeedsTheLogin()
     {
-        if (!PseudoTerminalPair::available())
-            QSKIP("socat is not installed");
+        REQUIRE_SOCAT();
         TempFolder folder;
         PseudoTerminalPair line(folder.path());
         QVERIFY(line.start());
@@ -160,8 +159,7 @@ private Q_SLOTS:
     // is asked, and the working file is closed into its dated file.
     void windowProgramEndsOnSigterm()
     {
-        if (!PseudoTerminalPair::available())
-            QSKIP("socat is not installed");
+        REQUIRE_SOCAT();
         TempFolder folder;
         PseudoTerminalPair line(folder.path());
         QVERIFY(line.start());
@@ -172,9 +170,8 @@ private Q_SLOTS:
         QVERIFY(kalvix.waitForStarted());
         PbxSimulator pbx(line.pbxEnd);
         QVERIFY(pbx.isOpen());
-        // The lock appears during the start-up, just before the port is opened.
-        QVERIFY(QTest::qWaitFor([&] { return folder.names().contains(u"Kalvix.lock"_s); }, 20000));
-        QTest::qWait(200);
+        // What the PBX sends counts once the program has the port open.
+        QVERIFY(QTest::qWaitFor([&] { return line.openedBy(kalvix.processId()); }, 20000));
         pbx.send("23/05/25  9:05PM 201  01 06301234567          00:02'25\r\n");
         QVERIFY(QTest::qWaitFor(
             [&] {

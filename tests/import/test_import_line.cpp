@@ -53,15 +53,17 @@ private Q_SLOTS:
             collectorLine(u"05/23/25"_s, u"09:05??"_s, u"201"_s, u"01"_s, u"0612"_s, u"00:02'25"_s), source);
         QVERIFY(parsed.row);
         QCOMPARE(parsed.row->kezdido, u"09:05??"_s);
-        QCOMPARE(parsed.defects,
-                 (QList<Notice>{{u"Import fájlban idő-formátum hiba!;De/Du vagy Am/Pm helyett: ??"_s, u'H'}}));
+        QCOMPARE(
+            parsed.defects,
+            (QList<Notice>{{u"Import fájlban idő-formátum hiba!;De/Du vagy Am/Pm helyett: ??"_s, u'H'}}));
     }
 
     void collectorRecordFields()
     {
-        const ImportedLine parsed = parseCollectorLine(collectorLine(u"05/23/25"_s, u"09:05DU"_s, u"X12"_s,
-                                                                   u"02"_s, u"06301234567"_s, u"01:02'03"_s, u"12"_s),
-                                                     source);
+        const ImportedLine parsed =
+            parseCollectorLine(collectorLine(u"05/23/25"_s, u"09:05DU"_s, u"X12"_s, u"02"_s, u"06301234567"_s,
+                                             u"01:02'03"_s, u"12"_s),
+                               source);
         QVERIFY(parsed.defects.isEmpty());
         const std::optional<ForgRow>& row = parsed.row;
         QVERIFY(row);
@@ -98,8 +100,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, number);
         const std::optional<ForgRow> row =
-            parseCollectorLine(collectorLine(u"05/23/25"_s, u"09:05DU"_s, u"201"_s, u"01"_s, number, u"00:00'10"_s),
-                               source)
+            parseCollectorLine(
+                collectorLine(u"05/23/25"_s, u"09:05DU"_s, u"201"_s, u"01"_s, number, u"00:00'10"_s), source)
                 .row;
         QVERIFY(row);
         QTEST(row->irany, "direction");
@@ -120,9 +122,10 @@ private Q_SLOTS:
         const ImportedLine skipped = parseCollectorLine(full.left(73), source);
         QVERIFY(!skipped.row);
         QCOMPARE(skipped.defects,
-                 (QList<Notice>{{u"A fájl egyik sora nem megfelelő vagy sérült !; ;/imp/D052325A.txt (7. sor) :;"_s +
-                                     full.left(73) + u"; ;Beolvasásból kihagyva."_s,
-                                 u'F'}}));
+                 (QList<Notice>{
+                     {u"A fájl egyik sora nem megfelelő vagy sérült !; ;/imp/D052325A.txt (7. sor) :;"_s +
+                          full.left(73) + u"; ;Beolvasásból kihagyva."_s,
+                      u'F'}}));
     }
 
     void apostrophesBecomeColons()
@@ -159,15 +162,17 @@ private Q_SLOTS:
 
     void delimitedLineWithMissingFields()
     {
-        const ImportedLine parsed = parseDelimitedLine(u"2009.01.05 10:20:30;00:00:05;x;202;I;0612"_s, source);
+        const ImportedLine parsed =
+            parseDelimitedLine(u"2009.01.05 10:20:30;00:00:05;x;202;I;0612"_s, source);
         const ForgRow& row = *parsed.row;
         QCOMPARE(row.cseng, 0);
         QCOMPARE(row.irany, u"I"_s);
         QCOMPARE(row.osszeg, 0);
         QCOMPARE(row.id, u"-2009.01.05"_s);
         QCOMPARE(parsed.defects.size(), 9); // fields 7 to 15
-        QCOMPARE(parsed.defects.first(),
-                 (Notice{u"ERTC funkció - Nincs 7. pozíció:;2009.01.05 10:20:30;00:00:05;x;202;I;0612"_s, u'B'}));
+        QCOMPARE(
+            parsed.defects.first(),
+            (Notice{u"ERTC funkció - Nincs 7. pozíció:;2009.01.05 10:20:30;00:00:05;x;202;I;0612"_s, u'B'}));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "common/core/messages.h"
 #include "common/core/password.h"
 #include "import/core/import_run.h"
+#include "import/core/sqlite_batch.h"
 #include "recording_reporter.h"
 #include "recording_view.h"
 #include "temp_folder.h"
@@ -305,6 +306,19 @@ private Q_SLOTS:
         QCOMPARE(reporter.messages.first().text, u"A fájl nem megnyitható:;"_s + f.folder.file(u"D1.txt"_s));
         QCOMPARE(f.rows(u"select nev, tip from Importok"_s), (QList<QStringList>{{u"D2.txt"_s, u"K"_s}}));
         QCOMPARE(f.count(u"Forg"_s), 0);
+    }
+
+    // The embedded database's own interface is used only on a connection
+    // whose driver runs on the same engine library (Debian's Qt does).
+    void nativeInsertOnlyOnTheSameEngine_data() { TestDatabase::addBackendRows(); }
+    void nativeInsertOnlyOnTheSameEngine()
+    {
+        OPEN_TEST_DATABASE(database);
+        auto dm = database.dataModule();
+        auto db = dm->acAdatok();
+        QVERIFY2(db.has_value(), whyNot(db));
+        const auto batch = SqliteBatchInsert::open(*db, u"insert into Importok (nev) values (?)"_s, 1, 1);
+        QCOMPARE(bool(batch), database.type() == DatabaseType::DBase);
     }
 };
 

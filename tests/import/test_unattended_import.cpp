@@ -102,6 +102,54 @@ private Q_SLOTS:
 
         QCOMPARE(teloran({database.iniFileName(), u"--import"_s, u"--as"_s, u"senki"_s}).exitCode, 2);
     }
+
+    // A run that cannot start says why on standard error and exits with 2, so
+    // a scheduler notices; nothing waiting is not a failure.
+    void runThatCannotStartExitsWithTwo_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<QString>("error");
+        for (const QString& backend : TestDatabase::backends()) {
+            for (const auto& [broken, error] :
+                 {std::pair{u"missing folder"_s, u"Az import fájlok mappája nem található:"_s},
+                  {u"folder is a file"_s, u"Az import fájlok mappája nem található:"_s},
+                  {u"Importok unreadable"_s, u"Az Importok tábla nem olvasható:"_s},
+                  {u"account cache unreadable"_s, u"A titkos kódok nem olvashatók:"_s}})
+                QTest::newRow(qPrintable(backend + u", "_s + broken)) << backend << broken << error;
+        }
+    }
+    void runThatCannotStartExitsWithTwo()
+    {
+        OPEN_TEST_DATABASE(database);
+        QFETCH(QString, broken);
+        QString folder = database.folder().file(u"Kalvix/"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(folder + u"D052225A.txt"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(collectorFile(1, u"05/22/25"_s));
+        file.close();
+        if (broken == u"missing folder")
+            folder = database.folder().file(u"nincs/"_s);
+        if (broken == u"folder is a file")
+            folder = file.fileName();
+        IniFile ceg(cegIniFileName(database.baseDirectory()));
+        QVERIFY(ceg.writeString(u"IMPORT"_s, u"UTVONAL"_s, folder));
+        {
+            auto dm = database.dataModule();
+            auto query = dm->qrMuv();
+            QVERIFY(query.has_value());
+            if (broken == u"Importok unreadable")
+                QVERIFY(query->exec(u"drop table Importok"_s));
+            if (broken == u"account cache unreadable")
+                QVERIFY(query->exec(u"drop table Kodok"_s));
+        }
+        const Run run = teloran({database.iniFileName(), u"--import"_s});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.lines, QStringList());
+        QFETCH(QString, error);
+        QVERIFY2(run.errors.startsWith(error), qPrintable(run.errors));
+    }
 };
 
 REGISTER_TEST(TestUnattendedImport)

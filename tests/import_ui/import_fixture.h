@@ -3,9 +3,9 @@
 #include "app/core/data_module.h"
 #include "app/core/startup.h"
 #include "app/core/teloran_context.h"
-#include "common/core/messages.h"
 #include "common/core/cp1250.h"
 #include "common/core/ini_file.h"
+#include "common/core/messages.h"
 #include "temp_folder.h"
 #include "test_database.h"
 

@@ -4,9 +4,9 @@
 // the folder for the pictures.
 
 #include "app/core/login.h"
-#include "app/core/teloran_context.h"
 #include "app/core/parameter_store.h"
 #include "app/core/startup.h"
+#include "app/core/teloran_context.h"
 #include "app/ui/about_box.h"
 #include "app/ui/input_dialog.h"
 #include "app/ui/login_dialog.h"

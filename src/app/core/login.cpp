@@ -82,7 +82,8 @@ LoginCheck::Result LoginCheck::gmRnb1Click(const QString& name, const QString& p
             return {false, focus};
     }
     if (m_storedPassword.isEmpty()) {
-        m_report({u"A jelszavakat tartalmazó fájl megsérült.;Kérem gondoskodjon a helyreállításról!"_s, u'I'});
+        m_report(
+            {u"A jelszavakat tartalmazó fájl megsérült.;Kérem gondoskodjon a helyreállításról!"_s, u'I'});
         return {false, Focus::Password};
     }
     if (password != decodeStoredPassword(m_storedPassword)) {

@@ -21,8 +21,8 @@ public:
     // The stored name; "admin" when it is empty or missing.
     QString read() const;
     void write(const QString& name);
-    // Start-up step 5: the name is written only when it differs from the
-    // proposal the login dialog started with.
+    // After the login at start-up: the name is written only when it differs
+    // from the proposal the login dialog started with.
     void writeIfChanged(const QString& proposed, const QString& loggedIn);
 
 private:

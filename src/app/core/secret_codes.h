@@ -13,11 +13,11 @@ class Tdm1;
 // Kodok has no key of its own, so each step rewrites the table in one
 // transaction, keeping the order of its rows.
 
-// Steps 1 to 3: decodes every stored code into kod. Returns the highest
+// Before the table form opens: decodes every stored code into kod. Returns the highest
 // account code of the table, "A0000" when there is none.
 Result<QString> decodeSecretCodes(Tdm1& dm);
 
-// Steps 5 to 7, after the table form closed (by either button): a code
+// After the table form closed (by either button): a code
 // without an account code gets the next one after highest (A0007 -> A0008);
 // Account gets or updates the row of every code with its name and type; a
 // new code is encoded (EncodeTextA, width 40) and every plain text cleared.

@@ -68,8 +68,9 @@ bool FirstActivation(TeloranContext& context, LastUser& lastUser, const StartupH
     if (login.result == LoginOutcome::Cancelled)
         return false;
     if (login.result == LoginOutcome::Failed) {
-        hooks.report({u"Ismeretlen hiba a felhasználó beléptetése közben.;(valószínűen adatbázis hozzáférési hiba)"_s,
-                      u'H'});
+        hooks.report(
+            {u"Ismeretlen hiba a felhasználó beléptetése közben.;(valószínűen adatbázis hozzáférési hiba)"_s,
+             u'H'});
         return false;
     }
     context.setCurrentUser(login.userId);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/core/login.h"
-#include "common/core/messages.h"
 #include "app/core/startup.h"
 #include "app/core/users.h"
+#include "common/core/messages.h"
 #include "common/ui/base_form.h"
 
 class QFrame;

@@ -36,7 +36,6 @@ int runWithWindow(int argc, char** argv, const KalvixCommand& command)
     }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"Kalvix"_s);
-    SetDateFormats();
     return kalvix::runWindow(command.folder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                       : command.folder);
 }
@@ -57,6 +56,5 @@ int main(int argc, char** argv)
 #endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"Kalvix"_s);
-    SetDateFormats();
     return runWithoutWindow(*command);
 }

@@ -71,11 +71,6 @@ void CallRecordCollector::fileRecord(int kind, const ParsedLine& parsed)
     afterWrite(m_writer.file(kind, bad, text, record.date.key, display));
 }
 
-void CallRecordCollector::retryWaiting()
-{
-    afterWrite(m_writer.flush());
-}
-
 void CallRecordCollector::afterWrite(const Result<>& result)
 {
     for (const QString& shown : m_writer.takeShown())

@@ -48,9 +48,6 @@ public:
     // Processes the complete lines that are still pending, one by one.
     void processPendingLines();
 
-    // Tries again to write the records that wait for the disk.
-    void retryWaiting();
-
     // At program end: pending lines are processed, text that never got a line
     // end goes to the error log, and the working files are closed into their
     // dated files. False when some record could not be written.

@@ -293,23 +293,6 @@ bool IsValidDate(const QString& text, bool showError)
 
 qint64 RoundHalfAway(double x)
 {
-    double whole = 0;
-    const double fraction = std::modf(x, &whole);
-    if (std::fabs(fraction) == 0.5)
-        x += x < 0 ? -0.01 : 0.01;
+    // llround already rounds halves away from zero.
     return std::llround(x);
-}
-
-namespace {
-DateFormats currentFormats;
-}
-
-void SetDateFormats()
-{
-    currentFormats = DateFormats();
-}
-
-const DateFormats& dateFormats()
-{
-    return currentFormats;
 }

@@ -61,19 +61,3 @@ bool IsValidDate(const QString& text, bool showError);
 
 // Rounds to the nearest integer, halves away from zero.
 qint64 RoundHalfAway(double x);
-
-// The collector's fixed formats for dates and times: "." between the date
-// parts, year first, ":" in times, "DE" / "DU" for before and after noon.
-struct DateFormats {
-    QChar dateSeparator = u'.';
-    QString shortDateFormat = QStringLiteral("yyyy.MM.dd.");
-    QString longDateFormat = QStringLiteral("yyyy.MM.dd.");
-    QChar timeSeparator = u':';
-    QString amString = QStringLiteral("DE");
-    QString pmString = QStringLiteral("DU");
-    QString shortTimeFormat = QStringLiteral("hh:mm");
-    QString longTimeFormat = QStringLiteral("hh:mm:ss");
-    int hintDisplayMilliseconds = 7500;
-};
-void SetDateFormats();
-const DateFormats& dateFormats();

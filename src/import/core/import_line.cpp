@@ -72,8 +72,8 @@ ImportedLine parseCollectorLine(const QString& line, const LineSource& source)
 {
     ImportedLine parsed;
     if (line.size() < kMinimumCollectorLine) {
-        parsed.defects.append({u"A fájl egyik sora nem megfelelő vagy sérült !; ;"_s + source.fullName + u" ("_s +
-                                   QString::number(source.lineNumber) + u". sor) :;"_s + line +
+        parsed.defects.append({u"A fájl egyik sora nem megfelelő vagy sérült !; ;"_s + source.fullName +
+                                   u" ("_s + QString::number(source.lineNumber) + u". sor) :;"_s + line +
                                    u"; ;Beolvasásból kihagyva."_s,
                                u'F'});
         return parsed;

@@ -87,8 +87,9 @@ RunOutcome<int> Importer::Feltolt()
     QStringList imported;
     auto query = m_dm.qrMuv();
     if (!query || !query->exec(u"select nev from Importok"_s))
-        return {RunStatus::Failed,
-                {u"Az Importok tábla nem olvasható:;"_s + (query ? queryError(*query) : query.error()), u'H'}};
+        return {
+            RunStatus::Failed,
+            {u"Az Importok tábla nem olvasható:;"_s + (query ? queryError(*query) : query.error()), u'H'}};
     while (query->next()) {
         imported.append(query->value(0).toString());
         m_observer.status(imported.last());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/core/result.h"
 #include "common/core/outcome.h"
+#include "common/core/result.h"
 #include "import/core/account_codes.h"
 #include "import/core/discovery.h"
 #include "import/core/import_line.h"

@@ -19,14 +19,16 @@ struct sqlite3_stmt;
 // which costs about as much as the insert itself.
 class SqliteBatchInsert {
 public:
-    // Nothing when db is not an embedded (SQLite) connection.
+    // Nothing when db is not an embedded (SQLite) connection, or when Qt's
+    // driver runs on a copy of the engine other than the one linked here:
+    // the caller then stores the rows through Qt.
     static std::unique_ptr<SqliteBatchInsert> open(QSqlDatabase db, const QString& sql, int rows,
                                                    int columns);
     ~SqliteBatchInsert();
 
-    // Binds the rows in order and runs the statement; false with error() set.
+    // Binds the rows in order and runs the statement; false when it failed
+    // (the caller finds the failing row through Qt's path).
     bool exec(const std::vector<const ForgRow*>& rows);
-    const QString& error() const { return m_error; }
 
 private:
     SqliteBatchInsert(sqlite3* handle, sqlite3_stmt* statement) : m_handle(handle), m_statement(statement) {}
@@ -36,5 +38,4 @@ private:
     sqlite3_stmt* m_statement;
     QByteArray m_buffer; // the texts of one batch, kept until the statement has run
     std::vector<std::pair<qsizetype, qsizetype>> m_spans; // start and length of each text in m_buffer
-    QString m_error;
 };

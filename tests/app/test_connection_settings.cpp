@@ -1,4 +1,5 @@
 #include "app/core/connection_settings.h"
+#include "app/core/installer.h"
 #include "app/core/sql_connection.h"
 #include "app/core/sql_dialect.h"
 #include "common/core/ini_file.h"
@@ -122,7 +123,7 @@ private Q_SLOTS:
                u"Catalog=Teloran;"
                "Extended Properties=\"sslmode=require;connect_timeout=5\";"_s
             << u"QPSQL"_s << u"Teloran"_s << u"/run/pg"_s << 5433 << u"tel"_s << u"t"_s
-            << u"sslmode=require;connect_timeout=5"_s;
+            << u"sslmode='require';connect_timeout='5'"_s;
         QTest::newRow("pgsql host and Port pair")
             << DatabaseType::PgSql << u"Data Source=db.local;Port=6000;Initial Catalog=t;"_s << u"QPSQL"_s
             << u"t"_s << u"db.local"_s << 6000 << QString() << QString() << QString();
@@ -221,6 +222,81 @@ private Q_SLOTS:
             d.createIndexIfMissing(u"Forg_ID"_s, u"Forg"_s, {u"ID"_s}, true),
             u"if not exists (select * from sys.indexes where name = N'Forg_ID') create unique index Forg_ID "
             "on Forg (ID)"_s);
+    }
+
+    // What an installation writes into Teloran.ini is read back as the same
+    // values: a ";", "=", a quote or blanks can neither end a value early nor
+    // add an option of their own.
+    void everyValueIsHeldExactly_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        for (const QString& field : {u"server"_s, u"database"_s, u"user"_s, u"password"_s}) {
+            for (const QString& value : {u"S3cret;port=1"_s, u"a=b"_s, u"it's"_s, u"say \"x\""_s,
+                                         u" blank "_s, u"host=evil sslmode=disable"_s})
+                QTest::newRow(qPrintable(field + u": "_s + value)) << field << value;
+        }
+    }
+    void everyValueIsHeldExactly()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        InstallOptions options;
+        options.type = DatabaseType::PgSql;
+        options.server = u"db.local"_s;
+        options.catalog = u"Teloran"_s;
+        options.databaseUser = u"tel"_s;
+        options.databasePassword = u"pw"_s;
+        QString* target = field == u"server"     ? &options.server
+                          : field == u"database" ? &options.catalog
+                          : field == u"user"     ? &options.databaseUser
+                                                 : &options.databasePassword;
+        *target = value;
+        const Result<ConnectionSettings> settings = installConnectionSettings(options);
+        QVERIFY2(settings.has_value(), whyNot(settings));
+        const auto read = sqlConnectionOptions(DatabaseType::PgSql, settings->mainConnectionString());
+        QVERIFY2(read.has_value(), whyNot(read));
+        QCOMPARE(read->hostName, options.server);
+        QCOMPARE(read->databaseName, options.catalog);
+        QCOMPARE(read->userName, options.databaseUser);
+        QCOMPARE(read->password, options.databasePassword);
+        QCOMPARE(read->port, -1);
+        QCOMPARE(read->connectOptions, QString());
+    }
+
+    // A base directory is a value like any other; a value with both kinds of
+    // quote cannot be written and is refused rather than misread.
+    void pathsAndRefusals()
+    {
+        InstallOptions options;
+        options.type = DatabaseType::DBase;
+        options.baseDirectory = u"/srv/x;y/t=el 'a'"_s;
+        const Result<ConnectionSettings> settings = installConnectionSettings(options);
+        QVERIFY2(settings.has_value(), whyNot(settings));
+        const auto users = sqlConnectionOptions(DatabaseType::DBase, settings->mainConnectionString());
+        QCOMPARE(users.error(), u"Az adatbázis mappája nem létezik: /srv/x;y/t=el 'a'/"_s);
+        const auto data = sqlConnectionOptions(DatabaseType::DBase,
+                                               settings->dataConnectionString(options.baseDirectory + u'/'));
+        QCOMPARE(data.error(), u"Az adatbázis mappája nem létezik: /srv/x;y/t=el 'a'/Adat/"_s);
+
+        options.type = DatabaseType::PgSql;
+        options.databasePassword = u"a'b\"c"_s;
+        QCOMPARE(
+            installConnectionSettings(options).error(),
+            u"Az érték nem írható a kapcsolati szövegbe, mert kétféle idézőjel is van benne: Password"_s);
+    }
+
+    // Options handed to the server library keep blanks and quotes inside
+    // their values; the ODBC text puts such values in braces.
+    void passedOnOptionsAreQuoted()
+    {
+        const auto pg = sqlConnectionOptions(
+            DatabaseType::PgSql, u"Data Source=h;Extended Properties=\"application_name=a b'c\";"_s);
+        QCOMPARE(pg->connectOptions, u"application_name='a b\\'c'"_s);
+        const auto odbc = sqlConnectionOptions(DatabaseType::MsSql,
+                                               u"Data Source=srv;User ID=sa;Password=\"p;w}d\";App=x y ;"_s);
+        QCOMPARE(odbc->databaseName,
+                 u"DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;UID=sa;PWD={p;w}}d};App=x y;"_s);
     }
 };
 

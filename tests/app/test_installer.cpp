@@ -119,7 +119,7 @@ private Q_SLOTS:
         options.databaseUser = u"sa"_s;
         options.databasePassword = u"pw"_s;
         options.extraProperties = u"Encrypt=no"_s;
-        const ConnectionSettings s = installConnectionSettings(options);
+        const ConnectionSettings s = installConnectionSettings(options).value();
         QCOMPARE(s.mainConnectionString(), u"Provider=SQLOLEDB;Data Source=SRV\\SQL;User ID=sa;Password=pw;"
                                            "Initial Catalog=Teloran;Extended Properties=\"Encrypt=no\";"_s);
         QCOMPARE(s.typeText, u"MSSQL"_s);
@@ -179,12 +179,56 @@ private Q_SLOTS:
         QVERIFY(LoginCheck(users, messageDialogSink()).gmRnb1Click(u"admin"_s, u"alma"_s).accepted);
     }
 
+    // A main INI file that is not there is named as missing, not reported as
+    // an empty setting of it; a scheduled import stops with 2.
     void missingInstallationIsReported()
     {
         TempFolder folder;
-        const Run open = teloran({u"--check"_s, folder.file(u"Teloran.ini"_s)});
+        const QString ini = folder.file(u"Teloran.ini"_s);
+        const Run open = teloran({u"--check"_s, ini});
         QCOMPARE(open.exitCode, 1);
-        QVERIFY(open.errors.contains(u"Hiányzó INI bejegyzés: MAIN / BaseDirectory"_s));
+        QCOMPARE(open.errors.trimmed(), u"Nem található a program INI-fájlja: "_s + ini);
+        const Run import = teloran({ini, u"--import"_s});
+        QCOMPARE(import.exitCode, 2);
+        QCOMPARE(import.errors.trimmed(), u"Nem található a program INI-fájlja: "_s + ini);
+    }
+
+    // The installation writes where the import looks (asked when no option
+    // gives it), in a folder whose name holds a ";" and a blank; the files that
+    // hold passwords and calls are the owner's alone.
+    void importFolderAndPrivateFiles()
+    {
+        TempFolder folder;
+        const QString base = folder.file(u"a;b tel"_s);
+        const QString kalvix = folder.file(u"kalvix"_s);
+        const Run install = teloran({u"--install"_s, base}, "admin\nalma\nalma\n" + kalvix.toUtf8() + "\n");
+        QCOMPARE(install.exitCode, 0);
+        const IniFile ceg(base + u"/Ceg.ini"_s);
+        QCOMPARE(ceg.readString(u"IMPORT"_s, u"UTVONAL"_s), kalvix + u'/');
+        QCOMPARE(ceg.readString(u"IMPORT"_s, u"IMPTIPUS"_s), u"2"_s);
+        QCOMPARE(ceg.readString(u"IMPORT"_s, u"MASZK"_s), u"D*.txt"_s);
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        for (const QString& file : {u"/Teloran.ini"_s, u"/Teloran.db"_s, u"/Adat/Teloran.db"_s}) {
+            const QFile::Permissions rights = QFileInfo(base + file).permissions();
+            QVERIFY2(!(rights & others) && rights.testFlags(QFile::ReadOwner | QFile::WriteOwner),
+                     qPrintable(file));
+        }
+        const Run open = teloran({u"--check"_s, base + u"/Teloran.ini"_s});
+        QCOMPARE(open.exitCode, 0);
+        QCOMPARE(QDir(base).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 (QStringList{u"Ceg.ini"_s, u"Teloran.db"_s, u"Teloran.ini"_s}));
+
+        // By option, and without a folder the default stays.
+        const QString other = folder.file(u"other"_s);
+        QCOMPARE(teloran({u"--install"_s, other, u"--user"_s, u"a"_s, u"--password"_s, u"b"_s,
+                          u"--import-folder"_s, kalvix})
+                     .exitCode,
+                 0);
+        QCOMPARE(IniFile(other + u"/Ceg.ini"_s).readString(u"IMPORT"_s, u"UTVONAL"_s), kalvix + u'/');
+        const QString plain = folder.file(u"plain"_s);
+        QCOMPARE(teloran({u"--install"_s, plain, u"--user"_s, u"a"_s, u"--password"_s, u"b"_s}).exitCode, 0);
+        QVERIFY(!IniFile(plain + u"/Ceg.ini"_s).valueExists(u"IMPORT"_s, u"UTVONAL"_s));
     }
 };
 

@@ -302,6 +302,32 @@ private Q_SLOTS:
         QCOMPARE(rowTop(2), 71);
         QCOMPARE(editTop(2), 66);
     }
+
+    // A Ceg.ini saved as UTF-8 by an editor is read as UTF-8 (an accented
+    // folder is found) and stays UTF-8 when saved; a Windows-1250 file stays
+    // Windows-1250.
+    void textFilesInEitherEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("UTF-8") << QByteArray("[IMPORT]\r\nUTVONAL=/srv/h\xC3\xADv\xC3\xA1s/\r\n") << true;
+        QTest::newRow("UTF-8 with a mark")
+            << QByteArray("\xEF\xBB\xBF[IMPORT]\r\nUTVONAL=/srv/h\xC3\xADv\xC3\xA1s/\r\n") << true;
+        QTest::newRow("Windows-1250") << QByteArray("[IMPORT]\r\nUTVONAL=/srv/h\xEDv\xE1s/\r\n") << false;
+    }
+    void textFilesInEitherEncoding()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, utf8);
+        Store s(content, kItems + QStringList{u"2;C;Import fájlok útvonala;/;IMPORT;UTVONAL"_s});
+        QCOMPARE(s.store.ParamC(u"UTVONAL"_s), u"/srv/hívás/"_s);
+        s.store.setText(s.indexOf(u"MASZK"_s), u"Dő*.txt"_s);
+        QVERIFY(s.store.SaveParams());
+        const QByteArray saved = s.folder.read(u"Ceg.ini"_s);
+        QCOMPARE(saved.startsWith("\xEF\xBB\xBF"), content.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(saved.contains(utf8 ? "D\xC5\x91*.txt" : "D\xF5*.txt"), true);
+        QCOMPARE(saved.contains(utf8 ? "h\xC3\xADv\xC3\xA1s" : "h\xEDv\xE1s"), true);
+    }
 };
 
 REGISTER_TEST(TestParameterStore)

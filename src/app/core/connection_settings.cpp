@@ -46,6 +46,22 @@ QString withTrailingSeparator(const QString& folder)
     return folder + u'/';
 }
 
+Result<QString> connectionFragment(const QString& name, const QString& value)
+{
+    if (value.isEmpty())
+        return QString();
+    const bool plain = !value.contains(u';') && !value.contains(u'=') && !value.contains(u'"') &&
+                       !value.contains(u'\'') && value.trimmed() == value;
+    if (plain)
+        return name + u'=' + value + u';';
+    if (!value.contains(u'"'))
+        return name + u"=\""_s + value + u"\";"_s;
+    if (!value.contains(u'\''))
+        return name + u"='"_s + value + u"';"_s;
+    return Failure(u"Az érték nem írható a kapcsolati szövegbe, mert kétféle idézőjel is van benne: "_s +
+                   name);
+}
+
 QString readBaseDirectory(const IniFile& mainIni)
 {
     return withTrailingSeparator(
@@ -81,7 +97,10 @@ ConnectionSettings::DataCatalog ConnectionSettings::dataCatalog(const QString& b
 {
     switch (type) {
     case DatabaseType::DBase:
-        return {u"Initial Catalog="_s + baseDirectory + u"Adat/;"_s, true};
+        // A folder that cannot be written as a value leaves the catalog out:
+        // opening then says that it is missing.
+        return {connectionFragment(u"Initial Catalog"_s, baseDirectory + u"Adat/"_s).value_or(QString()),
+                true};
     case DatabaseType::MsSql:
         return {u"Initial Catalog=Teloran;"_s, true};
     case DatabaseType::PgSql:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/result.h"
+
 #include <QString>
 
 class IniFile;
@@ -20,6 +22,14 @@ QString mainIniFileName(const QString& firstArgument, const QString& executableF
 // The base directory is a plain prefix of file names, so it must end with a
 // separator; one is added when the setting lacks it. An empty value stays empty.
 QString withTrailingSeparator(const QString& folder);
+
+// A "Name=value;" fragment of a connection string that holds the value
+// exactly: a value with ";", "=", a quote or blanks at its ends goes in
+// double quotes (or single ones when it holds a double quote), so no value
+// can end its pair early or add a pair of its own. A value holding both
+// kinds of quote cannot be written and is refused; an empty value gives no
+// fragment.
+Result<QString> connectionFragment(const QString& name, const QString& value);
 
 // MAIN/BaseDirectory of the main INI file, with its trailing separator.
 QString readBaseDirectory(const IniFile& mainIni);

@@ -12,29 +12,44 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString fragment(const QString& name, const QString& value)
-{
-    return value.isEmpty() ? QString() : name + u'=' + value + u';';
-}
-
+// Teloran.ini may hold the database server's password: it is made the
+// owner's alone before anything is written into it, and every later write
+// keeps its rights.
 Result<> writeMainIni(const QString& fileName, const QString& baseDirectory, const ConnectionSettings& s)
 {
-    IniFile ini(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        return Failure(u"A fájl nem írható: "_s + fileName);
+    file.close();
     const QString connect(mainini::kConnect);
-    const std::pair<QString, QString> values[] = {
-        {u"Provider"_s, s.provider}, {u"DataSource"_s, s.dataSource},   {u"UserID"_s, s.userId},
-        {u"Password"_s, s.password}, {u"InitCatalog"_s, s.initCatalog}, {u"ExtProp"_s, s.extProp},
-        {u"Type"_s, s.typeText},
+    return IniFile(fileName).writeValues(
+        {{QString(mainini::kMain), QString(mainini::kBaseDirectory), baseDirectory},
+         {connect, u"Provider"_s, s.provider},
+         {connect, u"DataSource"_s, s.dataSource},
+         {connect, u"UserID"_s, s.userId},
+         {connect, u"Password"_s, s.password},
+         {connect, u"InitCatalog"_s, s.initCatalog},
+         {connect, u"ExtProp"_s, s.extProp},
+         {connect, u"Type"_s, s.typeText}});
+}
+
+// The import's settings in Ceg.ini, so the first import looks where the
+// calls are: the folder, the collector's record files and their mask. Keys
+// already there are kept.
+Result<> writeImportSettings(const QString& baseDirectory, const QString& importFolder)
+{
+    IniFile ceg(baseDirectory + u"Ceg.ini"_s, IniFile::Encoding::Utf8Accepted);
+    const QString section = u"IMPORT"_s;
+    QList<IniFile::Value> values;
+    const auto add = [&](const QString& key, const QString& value) {
+        if (!value.isEmpty() && !ceg.valueExists(section, key))
+            values.append({section, key, value});
     };
-    if (auto written =
-            ini.writeString(QString(mainini::kMain), QString(mainini::kBaseDirectory), baseDirectory);
-        !written)
-        return std::unexpected(written.error());
-    for (const auto& [key, value] : values) {
-        if (auto written = ini.writeString(connect, key, value); !written)
-            return std::unexpected(written.error());
-    }
-    return {};
+    if (!importFolder.isEmpty())
+        add(u"UTVONAL"_s, withTrailingSeparator(QDir::cleanPath(QDir(importFolder).absolutePath())));
+    add(u"IMPTIPUS"_s, u"2"_s);
+    add(u"MASZK"_s, u"D*.txt"_s);
+    return values.isEmpty() ? Result<>() : ceg.writeValues(values);
 }
 
 // Both connections get their tables; the users table its main user.
@@ -59,12 +74,19 @@ Result<> prepareDatabase(const QString& iniName, const QString& base, const Inst
 
 } // namespace
 
-ConnectionSettings installConnectionSettings(const InstallOptions& options)
+Result<ConnectionSettings> installConnectionSettings(const InstallOptions& options)
 {
     ConnectionSettings s;
     s.type = options.type;
     s.typeText = databaseTypeName(options.type);
     const QString base = withTrailingSeparator(QDir::cleanPath(QDir(options.baseDirectory).absolutePath()));
+    QString refused;
+    const auto fragment = [&refused](const QString& name, const QString& value) {
+        const Result<QString> made = connectionFragment(name, value);
+        if (!made && refused.isEmpty())
+            refused = made.error();
+        return made.value_or(QString());
+    };
     switch (options.type) {
     case DatabaseType::DBase:
         s.provider = u"Provider=SQLite;"_s;
@@ -81,13 +103,15 @@ ConnectionSettings installConnectionSettings(const InstallOptions& options)
         s.password = fragment(u"Password"_s, options.databasePassword);
         s.initCatalog =
             fragment(u"Initial Catalog"_s, options.catalog.isEmpty() ? u"Teloran"_s : options.catalog);
-        if (!options.extraProperties.isEmpty())
-            s.extProp = u"Extended Properties=\""_s + options.extraProperties + u"\";"_s;
+        // Further options are pairs of their own, kept together in one value.
+        s.extProp = fragment(u"Extended Properties"_s, options.extraProperties);
         break;
     }
     case DatabaseType::Unknown:
         break;
     }
+    if (!refused.isEmpty())
+        return Failure(refused);
     return s;
 }
 
@@ -108,9 +132,14 @@ Result<QString> installTeloran(const InstallOptions& options)
     const QString iniName = base + u"Teloran.ini"_s;
     if (QFileInfo::exists(iniName))
         return std::unexpected(u"Ebben a mappában már van Teloran.ini: "_s + iniName);
-    auto done = writeMainIni(iniName, base, installConnectionSettings(options));
+    const Result<ConnectionSettings> settings = installConnectionSettings(options);
+    if (!settings)
+        return Failure(settings.error());
+    auto done = writeMainIni(iniName, base, *settings);
     if (done)
         done = prepareDatabase(iniName, base, options);
+    if (done)
+        done = writeImportSettings(base, options.importFolder);
     if (!done) {
         // A half-made installation would refuse the next attempt.
         QFile::remove(iniName);

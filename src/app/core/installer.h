@@ -20,10 +20,13 @@ struct InstallOptions {
     // The main user USR001.
     QString userName;
     QString userPassword;
+    // The folder the import reads (Kalvix's folder); empty: the default.
+    QString importFolder;
 };
 
-// The [CONNECT1] fragments an installation writes for its database.
-ConnectionSettings installConnectionSettings(const InstallOptions& options);
+// The [CONNECT1] fragments an installation writes for its database; every
+// value is held exactly (see connectionFragment), or refused.
+Result<ConnectionSettings> installConnectionSettings(const InstallOptions& options);
 
 // Prepares a new installation: the base directory with its folder Adat, the
 // main INI file Teloran.ini in it, the tables on both connections and the

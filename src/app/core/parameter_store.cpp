@@ -78,7 +78,7 @@ bool ParameterStore::Init(const QString& caption, const QString& iniFileName, co
         const QString point = QLocale().decimalPoint();
         m_decimalSeparator = point.isEmpty() ? u'.' : point.front();
     }
-    m_ini = IniFile(iniFileName);
+    m_ini = IniFile(iniFileName, IniFile::Encoding::Utf8Accepted);
     m_caption = caption;
     m_controls.clear();
     m_entries.clear();

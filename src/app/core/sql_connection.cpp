@@ -30,21 +30,42 @@ bool isOneOf(const QString& name, std::initializer_list<QString> names)
 
 // The pairs that a driver takes as they stand: the content of Extended
 // Properties and every pair the adapter does not read itself.
-QStringList passedOnPairs(const ConnectionString& pairs, std::initializer_list<QString> known)
+QList<std::pair<QString, QString>> passedOnPairs(const ConnectionString& pairs,
+                                                 std::initializer_list<QString> known)
 {
-    QStringList result;
+    QList<std::pair<QString, QString>> result;
     for (const auto& [name, value] : pairs.pairs()) {
         if (isIgnored(name) || isOneOf(name, known))
             continue;
-        if (sameName(name, u"Extended Properties"_s)) {
-            const ConnectionString inner = ConnectionString::parse(value);
-            for (const auto& [innerName, innerValue] : inner.pairs())
-                result.append(innerName + u'=' + innerValue);
-        } else {
-            result.append(name + u'=' + value);
-        }
+        if (sameName(name, u"Extended Properties"_s))
+            result += ConnectionString::parse(value).pairs();
+        else
+            result.append({name, value});
     }
     return result;
+}
+
+// A pair of the server library's options, its value quoted as that library
+// reads quoted values, so a blank or a quote stays inside the value. Qt puts
+// these options together at ";", so a value cannot hold one.
+Result<QString> postgresOption(const QString& name, const QString& value)
+{
+    if (value.contains(u';') || name.contains(u';') || name.contains(u' ') || name.contains(u'='))
+        return Failure(u"Érvénytelen kapcsolati beállítás: "_s + name);
+    QString quoted = value;
+    quoted.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"\\'"_s);
+    return name + u"='"_s + quoted + u'\'';
+}
+
+// An ODBC value: in braces when it holds a separator, a brace or blanks at
+// its ends (a closing brace doubled), so it cannot add an attribute.
+QString odbcValue(const QString& value)
+{
+    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') &&
+                       !value.contains(u'=') && value.trimmed() == value;
+    if (plain)
+        return value;
+    return u'{' + QString(value).replace(u"}"_s, u"}}"_s) + u'}';
 }
 
 Result<SqlConnectionOptions> embeddedOptions(const ConnectionString& pairs)
@@ -85,9 +106,15 @@ Result<SqlConnectionOptions> postgresOptions(const ConnectionString& pairs)
     options.databaseName = pairs.value(u"Initial Catalog"_s);
     options.userName = pairs.value(u"User ID"_s);
     options.password = pairs.value(u"Password"_s);
-    options.connectOptions =
-        passedOnPairs(pairs, {u"Data Source"_s, u"Port"_s, u"Initial Catalog"_s, u"User ID"_s, u"Password"_s})
-            .join(u';');
+    QStringList passed;
+    for (const auto& [name, value] : passedOnPairs(
+             pairs, {u"Data Source"_s, u"Port"_s, u"Initial Catalog"_s, u"User ID"_s, u"Password"_s})) {
+        const Result<QString> option = postgresOption(name, value);
+        if (!option)
+            return Failure(option.error());
+        passed.append(*option);
+    }
+    options.connectOptions = passed.join(u';');
     return options;
 }
 
@@ -151,13 +178,16 @@ QString ConnectionString::value(const QString& name) const
 QString odbcConnectionText(const ConnectionString& pairs)
 {
     QStringList parts;
-    if (pairs.contains(u"Driver"_s))
-        parts.append(u"DRIVER="_s + pairs.value(u"Driver"_s));
-    else if (!pairs.contains(u"DSN"_s))
+    if (pairs.contains(u"Driver"_s)) {
+        // A driver's name is written in braces already ({FreeTDS}).
+        const QString driver = pairs.value(u"Driver"_s);
+        parts.append(u"DRIVER="_s + (driver.startsWith(u'{') ? driver : odbcValue(driver)));
+    } else if (!pairs.contains(u"DSN"_s)) {
         parts.append(u"DRIVER={ODBC Driver 18 for SQL Server}"_s);
+    }
     const auto add = [&](const QString& from, const QString& to) {
         if (pairs.contains(from))
-            parts.append(to + u'=' + pairs.value(from));
+            parts.append(to + u'=' + odbcValue(pairs.value(from)));
     };
     add(u"Data Source"_s, u"SERVER"_s);
     add(u"Initial Catalog"_s, u"DATABASE"_s);
@@ -165,8 +195,10 @@ QString odbcConnectionText(const ConnectionString& pairs)
     add(u"Password"_s, u"PWD"_s);
     if (pairs.contains(u"Integrated Security"_s))
         parts.append(u"Trusted_Connection=yes"_s);
-    parts += passedOnPairs(pairs, {u"Driver"_s, u"Data Source"_s, u"Initial Catalog"_s, u"User ID"_s,
-                                   u"Password"_s, u"Integrated Security"_s});
+    for (const auto& [name, value] :
+         passedOnPairs(pairs, {u"Driver"_s, u"Data Source"_s, u"Initial Catalog"_s, u"User ID"_s,
+                               u"Password"_s, u"Integrated Security"_s}))
+        parts.append(name + u'=' + odbcValue(value));
     return parts.join(u';') + u';';
 }
 
@@ -207,7 +239,14 @@ Result<QSqlDatabase> openSqlConnection(const QString& connectionName, DatabaseTy
     db.setUserName(options->userName);
     db.setPassword(options->password);
     db.setConnectOptions(options->connectOptions);
+    // The embedded database holds the users' passwords and every call: a
+    // file it makes is the owner's alone (the engine gives its journal the
+    // same rights).
+    const bool embedded = options->driver == u"QSQLITE";
+    const bool created = embedded && !QFileInfo::exists(options->databaseName);
     if (!db.open())
         return std::unexpected(u"Az adatbázis nem nyitható meg:;"_s + db.lastError().text());
+    if (created)
+        QFile::setPermissions(options->databaseName, QFile::ReadOwner | QFile::WriteOwner);
     return db;
 }

@@ -3,13 +3,20 @@
 #include "app/core/connection_settings.h"
 #include "app/core/startup.h"
 
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 TeloranContext::TeloranContext(const QString& mainIniFileName, QString executableFolder)
-    : m_mainIni(mainIniFileName), m_executableFolder(std::move(executableFolder))
+    : m_mainIni(mainIniFileName, IniFile::Encoding::Utf8Accepted),
+      m_executableFolder(std::move(executableFolder))
 {
+    m_mainIniFound = QFileInfo(mainIniFileName).isFile();
     m_baseDirectory = readBaseDirectory(m_mainIni);
-    if (m_baseDirectory.isEmpty())
+    // A file that is not there is told as such, not as its missing entries.
+    if (!m_mainIniFound)
+        m_openingNotices.append({u"Nem található a program INI-fájlja:;"_s + mainIniFileName, u'H'});
+    else if (m_baseDirectory.isEmpty())
         m_openingNotices.append({u"Hiányzó INI bejegyzés: MAIN / BaseDirectory"_s, u'H'});
     m_dm = std::make_unique<Tdm1>(m_mainIni, m_baseDirectory);
 }

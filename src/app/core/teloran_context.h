@@ -28,6 +28,9 @@ public:
     TeloranContext& operator=(const TeloranContext&) = delete;
 
     const QList<Notice>& openingNotices() const { return m_openingNotices; }
+    // Without its main INI file the program cannot work: it ends after the
+    // message.
+    bool mainIniFound() const { return m_mainIniFound; }
 
     const IniFile& mainIni() const { return m_mainIni; }
     const QString& baseDirectory() const { return m_baseDirectory; }
@@ -58,6 +61,7 @@ private:
     QString m_baseDirectory;
     QString m_executableFolder;
     QList<Notice> m_openingNotices;
+    bool m_mainIniFound = false;
     std::unique_ptr<Tdm1> m_dm;
     QString m_currentUser;
     std::unique_ptr<ParameterStore> m_ceg;

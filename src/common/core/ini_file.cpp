@@ -4,6 +4,7 @@
 #include "common/core/text_utils.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -30,20 +31,46 @@ QString trimmed(QStringView text)
 
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+IniFile::IniFile(QString path, Encoding encoding) : m_path(std::move(path)), m_encoding(encoding) {}
+
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// UTF-8 that is not plain ASCII: a Windows-1250 text with accented letters
+// almost never forms valid UTF-8 sequences throughout.
+bool isUtf8Text(const QByteArray& bytes)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii)
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    [[maybe_unused]] const QString decoded = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+} // namespace
 
 bool IniFile::exists() const
 {
     return QFile::exists(m_path);
 }
 
-std::vector<IniFile::Entry> IniFile::load() const
+IniFile::Contents IniFile::read() const
 {
-    std::vector<Entry> entries;
+    Contents contents;
+    std::vector<Entry>& entries = contents.entries;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
-        return entries;
-    const QString text = cp1250::decode(file.readAll());
+        return contents;
+    QByteArray bytes = file.readAll();
+    if (m_encoding == Encoding::Utf8Accepted) {
+        contents.byteOrderMark = bytes.startsWith(kByteOrderMark);
+        if (contents.byteOrderMark)
+            bytes.remove(0, 3);
+        contents.utf8 = contents.byteOrderMark || isUtf8Text(bytes);
+    }
+    const QString text = contents.utf8 ? QString::fromUtf8(bytes) : cp1250::decode(bytes);
     QString section;
     for (QStringView line : QStringView(text).split(u'\n')) {
         if (line.endsWith(u'\r'))
@@ -68,15 +95,18 @@ std::vector<IniFile::Entry> IniFile::load() const
     // The split leaves one empty piece after the final line end.
     if (!entries.empty() && entries.back().line.isEmpty())
         entries.pop_back();
-    return entries;
+    return contents;
 }
 
-Result<> IniFile::save(const std::vector<Entry>& entries) const
+Result<> IniFile::save(const Contents& contents) const
 {
     QString text;
-    for (const Entry& entry : entries)
+    for (const Entry& entry : contents.entries)
         text += entry.line + u"\r\n"_s;
-    return writeFileAtomically(m_path, cp1250::encode(text));
+    if (!contents.utf8)
+        return writeFileAtomically(m_path, cp1250::encode(text));
+    return writeFileAtomically(m_path, (contents.byteOrderMark ? QByteArray(kByteOrderMark) : QByteArray()) +
+                                           text.toUtf8());
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
@@ -167,17 +197,19 @@ void IniFile::put(std::vector<Entry>& entries, const QString& section, const QSt
 
 Result<> IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    std::vector<Entry> entries = load();
+    Contents contents = read();
+    std::vector<Entry>& entries = contents.entries;
     put(entries, section, key, value);
-    return save(entries);
+    return save(contents);
 }
 
 Result<> IniFile::writeValues(const QList<Value>& values)
 {
-    std::vector<Entry> entries = load();
+    Contents contents = read();
+    std::vector<Entry>& entries = contents.entries;
     for (const Value& v : values)
         put(entries, v.section, v.key, v.value);
-    return save(entries);
+    return save(contents);
 }
 
 namespace {
@@ -234,23 +266,25 @@ Result<> IniFile::writeBool(const QString& section, const QString& key, bool val
 
 Result<> IniFile::deleteKey(const QString& section, const QString& key)
 {
-    std::vector<Entry> entries = load();
+    Contents contents = read();
+    std::vector<Entry>& entries = contents.entries;
     const auto first = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
         return !e.key.isEmpty() && sameName(e.section, section) && sameName(e.key, key);
     });
     if (first == entries.end())
         return {};
     entries.erase(first);
-    return save(entries);
+    return save(contents);
 }
 
 Result<> IniFile::eraseSection(const QString& section)
 {
-    std::vector<Entry> entries = load();
+    Contents contents = read();
+    std::vector<Entry>& entries = contents.entries;
     const auto end = std::remove_if(entries.begin(), entries.end(),
                                     [&](const Entry& e) { return sameName(e.section, section); });
     if (end == entries.end())
         return {};
     entries.erase(end, entries.end());
-    return save(entries);
+    return save(contents);
 }

@@ -18,9 +18,16 @@
 // Nothing is cached: each read looks at the file as it is now, and each write
 // changes its one key in the file as it is now and replaces the file
 // atomically, so two objects on the same file never see stale values.
+//
+// Settings files that hold only text (Teloran's) may also have been saved as
+// UTF-8 by an editor of this system: with Utf8Accepted such a file (with a
+// byte-order mark, or whose bytes are UTF-8 and not plain ASCII) is read as
+// UTF-8 and written back as UTF-8, never misread as Windows-1250. Files that
+// carry bytes (Kalvix's encoded passwords) stay Windows-1250 only.
 class IniFile {
 public:
-    explicit IniFile(QString path);
+    enum class Encoding { Windows1250, Utf8Accepted };
+    explicit IniFile(QString path, Encoding encoding = Encoding::Windows1250);
 
     const QString& path() const { return m_path; }
     bool exists() const;
@@ -65,13 +72,20 @@ private:
         QString key;   // trimmed key name; empty for headers, comments, blank lines
         QString value; // trimmed value
     };
-    std::vector<Entry> load() const;
-    Result<> save(const std::vector<Entry>& entries) const;
+    struct Contents {
+        std::vector<Entry> entries;
+        bool utf8 = false;
+        bool byteOrderMark = false;
+    };
+    Contents read() const;
+    std::vector<Entry> load() const { return read().entries; }
+    Result<> save(const Contents& contents) const;
     static void put(std::vector<Entry>& entries, const QString& section, const QString& key,
                     const QString& value);
     friend class Snapshot;
 
     QString m_path;
+    Encoding m_encoding = Encoding::Windows1250;
 };
 
 class IniFile::Snapshot {

@@ -90,11 +90,25 @@ bool ForgInserter::prepare(QSqlQuery& query, int rows)
     return query.prepare(kColumnList + tuples.join(u", "_s));
 }
 
+namespace {
+
+// A field a line lacks is an empty text, as the field reading gives it: a
+// null string would be bound as NULL, which comparisons and joins miss.
+QVariant text(const QString& value)
+{
+    static const QString empty = u""_s;
+    return value.isNull() ? empty : value;
+}
+
+} // namespace
+
 void ForgInserter::bind(QSqlQuery& query, int slot, const ForgRow& r)
 {
     const QVariant values[kColumns] = {
-        r.kezdnap, r.kezdido, r.hossz, r.cseng, r.hivoszam, r.irany, r.hivottszam,     r.azon1,
-        r.belso,   r.id,      r.eszk1, r.nev1,  r.eszk2,    r.nev2,  double(r.osszeg), r.importfajl};
+        text(r.kezdnap),  text(r.kezdido), text(r.hossz),      r.cseng,
+        text(r.hivoszam), text(r.irany),   text(r.hivottszam), text(r.azon1),
+        r.belso,          text(r.id),      text(r.eszk1),      text(r.nev1),
+        text(r.eszk2),    text(r.nev2),    double(r.osszeg),   text(r.importfajl)};
     for (int c = 0; c < kColumns; ++c)
         query.bindValue(m_names[size_t(slot * kColumns + c)], values[c]);
 }

@@ -39,6 +39,8 @@ Result<std::unique_ptr<TeloranContext>> openCommandLineContext(const QString& ma
                                                                const QString& userName, QTextStream& err)
 {
     auto context = std::make_unique<TeloranContext>(mainIniFileName, QCoreApplication::applicationDirPath());
+    if (!context->mainIniFound())
+        return Failure(oneLine(context->openingNotices().value(0).text));
     const MessageSink report = printingSink(err);
     for (const Notice& notice : context->openingNotices())
         report(notice);

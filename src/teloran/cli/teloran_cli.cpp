@@ -27,6 +27,7 @@ const QList<QCommandLineOption>& commandLineOptions()
         {u"db-user"_s, u"Belépési név az adatbázisba."_s, u"név"_s},
         {u"db-password"_s, u"Jelszó az adatbázisba."_s, u"jelszó"_s},
         {u"db-options"_s, u"További kapcsolati beállítások (pl. sslmode=require)."_s, u"név=érték;..."_s},
+        {u"import-folder"_s, u"Telepítéskor: az import fájlok mappája (a Kalvix mappája)."_s, u"mappa"_s},
         {u"import"_s, u"A beolvasásra váró hívásfájlok beolvasása ablak nélkül (ütemezett futtatáshoz)."_s},
         {u"as"_s, u"A beolvasást ez a felhasználó végzi (alapértelmezés: USR001)."_s, u"név"_s},
         {u"check"_s, u"A telepítés megnyitása és ellenőrzése ablak nélkül, egy sor jelentéssel."_s},
@@ -69,12 +70,15 @@ void readInstallOptions(const QCommandLineParser& parser, TeloranCommand& comman
     options.extraProperties = parser.value(u"db-options"_s);
     options.userName = parser.value(u"user"_s);
     options.userPassword = parser.value(u"password"_s);
+    options.importFolder = parser.value(u"import-folder"_s);
+    command.installImportFolderGiven = parser.isSet(u"import-folder"_s);
     command.installUserGiven = parser.isSet(u"user"_s);
     command.installPasswordGiven = parser.isSet(u"password"_s);
 }
 
 // The main user's name and password, asked on the terminal when the options
-// do not give them; the password twice.
+// do not give them (the password twice), then the import folder; an empty
+// answer keeps the default folder.
 bool askMainUser(TeloranCommand command, InstallOptions& options, QTextStream& err)
 {
     options = command.install;
@@ -87,6 +91,13 @@ bool askMainUser(TeloranCommand command, InstallOptions& options, QTextStream& e
             return false;
         }
     }
+    if (!command.installImportFolderGiven)
+        options.importFolder =
+            askLine(
+                u"Az import fájlok mappája (a Kalvix mappája, üresen: később a Program beállításainál): "_s,
+                false)
+                .value_or(QString())
+                .trimmed();
     return true;
 }
 

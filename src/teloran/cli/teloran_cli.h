@@ -29,6 +29,7 @@ struct TeloranCommand {
     InstallOptions install;
     bool installUserGiven = false;
     bool installPasswordGiven = false;
+    bool installImportFolderGiven = false;
     QString text;
 };
 

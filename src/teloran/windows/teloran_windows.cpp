@@ -3,6 +3,7 @@
 #include "app/core/login.h"
 #include "app/core/teloran_context.h"
 #include "app/ui/main_window.h"
+#include "common/core/messages.h"
 #include "import/ui/import_list_window.h"
 #include "import/ui/import_window.h"
 
@@ -31,6 +32,10 @@ bool TeloranWindows::autostartImport()
 int runTeloranWindows(const QString& mainIniFileName, const QString& executableFolder)
 {
     TeloranContext context(mainIniFileName, executableFolder);
+    if (!context.mainIniFound()) {
+        messageDialogSink()(context.openingNotices().value(0));
+        return 2;
+    }
     LastUser lastUser;
     TeloranWindows windows(context, lastUser);
     TdlAform1& main = windows.dlAform1();

@@ -24,9 +24,10 @@ namespace {
 const QColor kLime(0, 255, 0);
 const QColor kBlack(0, 0, 0);
 
-QColor stripColour(const TdosEditPro* edit)
+// The colour the strip is painted in.
+QColor stripColour(TdosEditPro* edit)
 {
-    return edit->pnElval->palette().color(QPalette::Window);
+    return edit->grab().toImage().pixelColor(edit->pnElval->geometry().center());
 }
 
 // Types like a user: each character a key press, "\b" Backspace.

@@ -60,8 +60,10 @@ private:
     {
         QList<int> shown;
         for (int n = 1; n <= 28; ++n) {
-            if (!form->dosEditPro(n)->isHidden())
+            if (!form->dosEditPro(n)->isHidden() && !form->label(n)->isHidden())
                 shown.append(n);
+            else if (form->dosEditPro(n)->isHidden() != form->label(n)->isHidden())
+                shown.append(-n); // a label apart from its field
         }
         return shown;
     }

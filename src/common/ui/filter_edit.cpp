@@ -191,6 +191,8 @@ TdosEditPro::TdosEditPro(QWidget* parent) : TdosEdit(parent)
     pnElval = new QFrame(this);
     pnElval->setObjectName(u"pnElval"_s);
     pnElval->setAutoFillBackground(true);
+    // Its own colour, not the edit's white it would inherit.
+    pnElval->setBackgroundRole(QPalette::Window);
     epForm1 = new TepForm1(this);
     connect(&m_field, &FilterField::changed, this, &TdosEditPro::showState);
     resize(200, sizeHint().height());

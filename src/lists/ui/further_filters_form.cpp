@@ -104,7 +104,10 @@ int TdlSzuro2::Execute(const QSet<int>& hidden)
         colours.setColor(QPalette::Base,
                          field->hasCondition() ? filterMarkerColour() : palette().color(QPalette::Base));
         field->setPalette(colours);
-        field->setVisible(isFurtherFilterShown(n, hidden, m_environment));
+        const bool shown = isFurtherFilterShown(n, hidden, m_environment);
+        field->setVisible(shown);
+        // A label without its field would name nothing.
+        label(n)->setVisible(shown);
     }
     for (TdosEditPro* field : m_fields) {
         if (!field->isHidden()) {

@@ -12,7 +12,8 @@ KeyPreview::KeyPreview(QWidget* form, Handler handler)
 
 KeyPreview::~KeyPreview()
 {
-    QApplication::instance()->removeEventFilter(this);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeEventFilter(this);
 }
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event)

@@ -100,3 +100,13 @@ QString SqlDialect::createIndexIfMissing(const QString& index, const QString& ta
     }
     return create + u"if not exists "_s + rest;
 }
+
+ConditionSyntax SqlDialect::conditionSyntax() const
+{
+    ConditionSyntax syntax;
+    syntax.caseFolding = u"upper"_s;
+    if (isSqlServer())
+        syntax.caseSensitiveCollation = u"Latin1_General_CS_AS"_s;
+    syntax.likeIgnoresCase = m_type == DatabaseType::DBase;
+    return syntax;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/connection_settings.h"
+#include "common/core/filter_condition.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,13 @@ public:
     QString createTableIfMissing(const QString& table, const QStringList& columnDefinitions) const;
     QString createIndexIfMissing(const QString& index, const QString& table, const QStringList& columns,
                                  bool unique) const;
+
+    // How the filter fields' conditions are written here: upper() turns text
+    // into upper case on every database; SQL Server's usual collation ignores
+    // letter case, so a case-sensitive comparison names one that does not;
+    // SQLite's LIKE ignores letter case, so a case-sensitive pattern goes
+    // through GLOB. PostgreSQL compares and matches with letter case counting.
+    ConditionSyntax conditionSyntax() const;
 
 private:
     explicit SqlDialect(DatabaseType type) : m_type(type) {}

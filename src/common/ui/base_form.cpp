@@ -3,6 +3,7 @@
 #include "common/core/messages.h"
 #include "common/core/program_kind.h"
 #include "common/ui/buttons.h"
+#include "common/ui/control_state.h"
 #include "common/ui/dos_edit.h"
 #include "common/ui/focus_chain.h"
 
@@ -250,6 +251,21 @@ void TdlAlap::reject()
 {
     // The close box: the form closes with "Cancel" if it may close at all.
     done(mrCancel);
+}
+
+Result<> TdlAlap::SaveCtrls(const QString& fileName)
+{
+    return ::SaveCtrls(this, fileName);
+}
+
+void TdlAlap::LoadCtrls(const QString& fileName)
+{
+    ::LoadCtrls(this, fileName);
+}
+
+bool TdlAlap::CompCtrls(const QString& fileName)
+{
+    return ::CompCtrls(this, fileName);
 }
 
 TGomb* TdlAlap::cancelButton() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/layout_math.h"
+#include "common/core/result.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -47,6 +48,12 @@ public:
     // set it has been handled, unless it is set back to 0 meanwhile.
     int modalResult() const { return m_modalResult; }
     void setModalResult(int result);
+
+    // The state of the form's filter fields and choice boxes in a settings
+    // file, in the form's section (control_state.h).
+    Result<> SaveCtrls(const QString& fileName);
+    void LoadCtrls(const QString& fileName);
+    bool CompCtrls(const QString& fileName);
 
     // The first visible, enabled button marked as the cancel button.
     TGomb* cancelButton() const;

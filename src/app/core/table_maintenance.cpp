@@ -1,10 +1,56 @@
 #include "app/core/table_maintenance.h"
 
+#include "app/core/schema.h"
 #include "common/core/fields.h"
 #include "common/core/layout_math.h"
 #include "common/core/text_utils.h"
 
 using namespace Qt::StringLiterals;
+
+std::optional<MenuTableForm> menuTableForm(const QString& menuItem, const QString& groupLetter)
+{
+    const QString typePickList = u"1;tipus;2;1-Céges;2-Magán"_s;
+    KarbArguments a;
+    QString table;
+    if (menuItem == u"mpCeges") {
+        table = u"Ceges"_s;
+        a.Title = u"Céges telefonszámok"_s;
+        a.OrderNames = {u"TELSZAM"_s, u"MEGNEV"_s};
+        a.OrderTitles = {u"Tel.szám"_s, u"Megnevezés"_s};
+        a.Fields = {u"TELSZAM"_s, u"MEGNEV"_s};
+        a.Titles = {u"Tel.szám"_s, u"Partner neve"_s};
+        a.Operations = u"UMT"_s;
+    } else if (menuItem == u"mpDijak2") {
+        table = tariffTableName(2, groupLetter);
+        a.Title = u"Percdíjak"_s;
+        a.OrderNames = {u"TELSZAM"_s, u"MEGNEV"_s};
+        a.OrderTitles = {u"Tel.szám"_s, u"Megnevezés"_s};
+        a.Fields = {u"TELSZAM"_s, u"MEGNEV"_s, u"PERCDIJ"_s, u"EGYOSSZEGU"_s};
+        a.Titles = {u"Tel.szám"_s, u"Megnevezés"_s, u"Percdíj"_s, u"Egyösszegű"_s};
+        a.Operations = u"UMT"_s;
+    } else if (menuItem == u"mpAzonok") {
+        table = u"Account"_s;
+        a.Title = u"Számlázási kódok"_s;
+        a.OrderNames = {u"AZON"_s, u"NEV"_s};
+        a.OrderTitles = {u"Azonosító"_s, u"Megnevezés"_s};
+        a.Fields = {u"AZON"_s, u"NEV"_s, u"TIPUS"_s};
+        a.Titles = {u"Azonosító"_s, u"Megnevezés"_s, u"Típus"_s};
+        a.PickLists = typePickList;
+        a.Operations = u"UMT"_s;
+    } else if (menuItem == u"mpKodok") {
+        table = u"Kodok"_s;
+        a.Title = u"Titkos kódok"_s;
+        a.OrderNames = {u"KOD"_s, u"NEV"_s};
+        a.OrderTitles = {u"Kód"_s, u"Név"_s};
+        a.Fields = {u"KOD"_s, u"NEV"_s, u"TIPUS"_s};
+        a.Titles = {u"Kód"_s, u"Használó neve"_s, u"Típus"_s};
+        a.PickLists = typePickList;
+        a.Operations = u"UM"_s;
+    } else {
+        return std::nullopt;
+    }
+    return MenuTableForm{table, a};
+}
 
 std::optional<QString> karbArgumentError(const KarbArguments& arguments)
 {

@@ -42,6 +42,16 @@ struct KarbArguments {
 
 inline constexpr int kMaxSortOrders = 12;
 
+// The table form of a menu item of "Törzsek": "mpCeges" (company numbers),
+// "mpDijak2" (individually priced numbers of the chosen tariff set),
+// "mpAzonok" (account codes) and "mpKodok" (secret codes), each maintained
+// from its first sort order with its first column as the key.
+struct MenuTableForm {
+    QString table;
+    KarbArguments arguments;
+};
+std::optional<MenuTableForm> menuTableForm(const QString& menuItem, const QString& groupLetter = QString());
+
 // The refusal of Karb's arguments (checked in this order, the last one found
 // being the one shown), or nothing when they are usable.
 std::optional<QString> karbArgumentError(const KarbArguments& arguments);

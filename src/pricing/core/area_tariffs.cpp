@@ -19,6 +19,12 @@ std::unexpected<QString> queryFailure(const QSqlQuery& query)
 
 using Binds = QList<std::pair<QString, QVariant>>;
 
+// An empty text is stored as one, never as a missing value.
+QString text(const QString& value)
+{
+    return value.isNull() ? u""_s : value;
+}
+
 Result<QSqlQuery> run(QSqlDatabase db, const QString& sql, const Binds& binds)
 {
     QSqlQuery query(db);
@@ -105,11 +111,11 @@ Result<> AreaTariffs::addArea(const AreaRow& area)
     auto query = run(*db,
                      mapped(u"insert into Dijak1 (ID, korzet, orszag, percdij, varos) "
                             u"values (:id, :korzet, :orszag, :percdij, :varos)"_s),
-                     {{u":id"_s, area.id},
-                      {u":korzet"_s, area.korzet},
-                      {u":orszag"_s, area.orszag},
+                     {{u":id"_s, text(area.id)},
+                      {u":korzet"_s, text(area.korzet)},
+                      {u":orszag"_s, text(area.orszag)},
                       {u":percdij"_s, area.percdij},
-                      {u":varos"_s, area.varos}});
+                      {u":varos"_s, text(area.varos)}});
     if (!query)
         return std::unexpected(query.error());
     return {};
@@ -121,7 +127,7 @@ Result<> AreaTariffs::changeArea(const QString& id, double percdij, const QStrin
     if (!db)
         return std::unexpected(db.error());
     auto query = run(*db, mapped(u"update Dijak1 set percdij = :percdij, varos = :varos where ID = :id"_s),
-                     {{u":percdij"_s, percdij}, {u":varos"_s, varos}, {u":id"_s, id}});
+                     {{u":percdij"_s, percdij}, {u":varos"_s, text(varos)}, {u":id"_s, id}});
     if (!query)
         return std::unexpected(query.error());
     return {};

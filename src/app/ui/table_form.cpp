@@ -6,6 +6,7 @@
 #include "app/ui/table_grid.h"
 #include "common/core/clock.h"
 #include "common/core/fields.h"
+#include "common/core/layout_math.h"
 #include "common/core/messages.h"
 #include "common/core/text_utils.h"
 #include "common/ui/buttons.h"
@@ -87,6 +88,7 @@ TdlTkarb::TdlTkarb(Tdm1& dm, QWidget* parent) : TdlAlap(parent), m_dm(dm)
     dbgTkarb->setObjectName(u"dbgTkarb"_s);
     dbgTkarb->setModel(m_model);
     dbgTkarb->setItemDelegate(m_delegate);
+    dbgTkarb->verticalHeader()->setDefaultSectionSize(dbgTkarb->fontMetrics().height() + 6);
     connect(dbgTkarb->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TdlTkarb::dbgTkarbChangeNode);
     connect(dbgTkarb, &QAbstractItemView::doubleClicked, this, &TdlTkarb::dbgTkarbDblClick);
@@ -105,7 +107,7 @@ TdlTkarb::TdlTkarb(Tdm1& dm, QWidget* parent) : TdlAlap(parent), m_dm(dm)
     for (QToolButton* button : {sbSorrend, sbModosit, sbTorol, sbFelvesz})
         row->addWidget(button);
     row->addSpacing(6);
-    pnIndex = panel(u"pnIndex"_s, QString(), 150, Panel1);
+    pnIndex = panel(u"pnIndex"_s, QString(), 140, Panel1);
     row->addWidget(pnIndex);
     auto* search = new QVBoxLayout;
     search->setSpacing(2);
@@ -122,7 +124,9 @@ TdlTkarb::TdlTkarb(Tdm1& dm, QWidget* parent) : TdlAlap(parent), m_dm(dm)
     row->addSpacing(6);
     gmRnb1 = new TgmRnb(Panel1);
     gmRnb1->setObjectName(u"gmRnb1"_s);
-    gmRnb1->setSizePolicy(keep);
+    QSizePolicy keepButton = gmRnb1->sizePolicy();
+    keepButton.setRetainSizeWhenHidden(true);
+    gmRnb1->setSizePolicy(keepButton);
     gmMgs1 = new TgmMgs(Panel1);
     gmMgs1->setObjectName(u"gmMgs1"_s);
     gmMgs1->setToolTip(u"Esc"_s);
@@ -320,17 +324,26 @@ void TdlTkarb::layOut()
 {
     const int width = this->width();
     const int height = this->height();
-    const TkarbResizeLayout layout = tkarbResizeLayout(width, Panel1->sizeHint().width(), ScaleFactor());
+    const auto s = [](int designed) { return roundHalfEven(designed * ScaleFactor()); };
+    // The panel's controls may just have been scaled: its size is asked anew.
+    for (QLayout* inner : Panel1->findChildren<QLayout*>())
+        inner->invalidate();
+    Panel1->layout()->invalidate();
+    const QSize panelSize = Panel1->layout()->sizeHint();
+    const TkarbResizeLayout layout = tkarbResizeLayout(width, panelSize.width(), ScaleFactor());
     const int left = (width - layout.gridWidth) / 2;
-    Label1->setGeometry(left, kLabelTop, std::max(0, width - 2 * left), 18);
-    pnModosit->move(left, kLabelTop - 2);
+    Label1->setGeometry(left, s(kLabelTop), std::max(0, width - 2 * left), s(18));
+    pnModosit->move(left, s(kLabelTop) - 2);
     QScrollBar* band = dbgTkarb->bandScrollBar();
     const int bandHeight = band->sizeHint().height();
-    const int gridHeight = std::max(40, height - kGridTop - kPanelHeight - bandHeight - 8);
-    dbgTkarb->setGeometry(left, kGridTop, layout.gridWidth, gridHeight);
-    band->setGeometry(left, kGridTop + gridHeight, layout.gridWidth, bandHeight);
-    Panel1->setGeometry(layout.panelLeft, height - kPanelHeight - 4, Panel1->sizeHint().width(),
-                        kPanelHeight);
+    const int panelHeight = s(kPanelHeight);
+    const int gridTop = s(kGridTop);
+    const int gridHeight = std::max(40, height - gridTop - panelHeight - bandHeight - s(8));
+    dbgTkarb->setGeometry(left, gridTop, layout.gridWidth, gridHeight);
+    band->setGeometry(left, gridTop + gridHeight, layout.gridWidth, bandHeight);
+    // A window narrower than the buttons keeps their beginning in sight.
+    Panel1->setGeometry(std::max(left, layout.panelLeft), height - panelHeight - s(4), panelSize.width(),
+                        panelHeight);
 }
 
 void TdlTkarb::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,7 @@
 #include "pricing/ui/area_window.h"
 
 #include "app/core/data_module.h"
+#include "common/core/layout_math.h"
 #include "common/core/messages.h"
 #include "common/core/text_utils.h"
 #include "common/ui/buttons.h"
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QToolButton>
 
@@ -44,6 +46,7 @@ QTableView* grid(const QString& name, QAbstractItemModel* model, QWidget* parent
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     return view;
 }
 
@@ -74,9 +77,6 @@ TdlDijtorzs::TdlDijtorzs(Tdm1& dm, QWidget* parent) : TdlAlap(parent), m_dm(dm)
     m_areas = new AreaListModel(this);
     Grid1 = grid(u"Grid1"_s, m_areas, this);
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid1->setColumnWidth(0, 64);
-    Grid1->setColumnWidth(1, 64);
-    Grid1->setColumnWidth(2, 72);
     Grid1->horizontalHeader()->setStretchLastSection(true);
     connect(Grid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TdlDijtorzs::DS1DataChange);
@@ -183,27 +183,52 @@ void TdlDijtorzs::buildBandPanel()
     connect(dxTL1, &QAbstractItemView::clicked, this, &TdlDijtorzs::dxTL1MouseUp);
 }
 
+void TdlDijtorzs::FormResize()
+{
+    // The controls inside the band panel are scaled by the base form; the
+    // places computed here follow the same scale.
+    if (const std::optional<ScaleRatio> ratio = rescaleRatio(rememberedSize(), size()))
+        m_scale = m_scale * ratio->numerator / ratio->denominator;
+    TdlAlap::FormResize();
+    layOut();
+}
+
 void TdlDijtorzs::layOut()
 {
+    const auto s = [this](int designed) { return roundHalfEven(designed * m_scale); };
     const int width = this->width();
     const int height = this->height();
-    const int margin = 8;
-    const int dayWidth = kLabelColumnWidth + kDayGridHours * kHourWidth + 2 * dxTL1->frameWidth();
-    const int dayHeight = dxTL1->horizontalHeader()->sizeHint().height() + kDayGridSlices * kDayRowHeight +
-                          2 * dxTL1->frameWidth();
+    const int margin = s(8);
+    const int hourWidth = s(kHourWidth);
+    const int rowHeight = s(kDayRowHeight);
+    dxTL1->setColumnWidth(0, s(kLabelColumnWidth));
+    for (int hour = 1; hour <= kDayGridHours; ++hour)
+        dxTL1->setColumnWidth(hour, hourWidth);
+    dxTL1->verticalHeader()->setDefaultSectionSize(rowHeight);
+    const int dayWidth = s(kLabelColumnWidth) + kDayGridHours * hourWidth + 2 * dxTL1->frameWidth();
+    const int dayHeight =
+        dxTL1->horizontalHeader()->sizeHint().height() + kDayGridSlices * rowHeight + 2 * dxTL1->frameWidth();
     // With the band panel the day grid takes the bottom and the areas the top.
     const int areaBottom = m_panelShown ? height - dayHeight - 2 * margin : height - margin;
-    const int buttonTop = areaBottom - 25;
-    Grid1->setGeometry(margin, margin, kAreaGridWidth, buttonTop - 2 * margin);
+    const int buttonHeight = s(25);
+    const int buttonTop = areaBottom - buttonHeight;
+    const int gridWidth = s(kAreaGridWidth);
+    Grid1->setColumnWidth(0, s(64));
+    Grid1->setColumnWidth(1, s(64));
+    Grid1->setColumnWidth(2, s(72));
+    Grid1->setGeometry(margin, margin, gridWidth, buttonTop - 2 * margin);
+    const int buttonWidth = s(kButtonWidth);
     int left = margin;
     for (TGomb* b : {gmUj, gmMod, gmMasol, gmTorol, gmMgs1}) {
-        b->setGeometry(left, buttonTop, kButtonWidth, 25);
-        left += kButtonWidth + (kAreaGridWidth - 5 * kButtonWidth) / 4;
+        b->setGeometry(left, buttonTop, buttonWidth, buttonHeight);
+        left += buttonWidth + (gridWidth - 5 * buttonWidth) / 4;
     }
-    const int right = margin + kAreaGridWidth + 2 * margin;
-    gmBe->setGeometry(right, margin, 240, 25);
-    Group1->setGeometry(right, margin, std::min(400, width - right - margin),
-                        std::min(274, areaBottom - margin));
+    for (QLabel* label : {Label1, Label3})
+        label->adjustSize();
+    const int right = margin + gridWidth + 2 * margin;
+    gmBe->setGeometry(right, margin, s(240), buttonHeight);
+    Group1->setGeometry(right, margin, std::min(s(400), width - right - margin),
+                        std::min(s(274), areaBottom - margin));
     dxTL1->setGeometry(std::max(margin, (width - dayWidth) / 2), height - dayHeight - margin, dayWidth,
                        dayHeight);
 }
@@ -211,7 +236,9 @@ void TdlDijtorzs::layOut()
 void TdlDijtorzs::resizeEvent(QResizeEvent* event)
 {
     TdlAlap::resizeEvent(event);
-    layOut();
+    // A size the program sets (not the user) only needs the places again.
+    if (!event->spontaneous())
+        layOut();
 }
 
 void TdlDijtorzs::closeEvent(QCloseEvent* event)

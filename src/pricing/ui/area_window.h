@@ -72,6 +72,8 @@ public:
     // Whether an edit has the highlight of the two-click entry.
     bool isHighlighted(const TdosEdit* edit) const;
 
+    void FormResize() override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +116,8 @@ private:
     DayGridModel* m_day = nullptr;
     BandEntry m_entry;
     bool m_panelShown = false;
+    // The scale the form's controls have been given since their design.
+    double m_scale = 1.0;
 };
 
 // The help text of the band panel.

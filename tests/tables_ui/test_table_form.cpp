@@ -12,6 +12,7 @@
 #include "test_main.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,13 @@ void answerInputQuery(ModalSteps& steps, const QString& text, QString* caption =
         press(query, Qt::Key_Return);
     });
 }
+
+// The editor form of Karb2: it changes the current company's name itself.
+class EditorDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+};
 
 } // namespace
 
@@ -508,6 +516,62 @@ private Q_SLOTS:
         QCOMPARE(answered[0].dialogKind, 4);
         QCOMPARE(rows(*f.dm, u"select telszam from Ceges order by telszam"_s),
                  (QStringList{u"2024.01.31"_s, u"2024.02.05"_s}));
+    }
+
+    // With an editor form, "*" shows it and the grid reads the row again;
+    // a new row whose editor is cancelled goes again.
+    void editorForm_data() { TestDatabase::addBackendRows(); }
+    void editorForm()
+    {
+        OPEN_TEST_DATABASE(database);
+        FormFixture f(database);
+        fillCeges(*f.dm);
+        EditorDialog editor;
+        ModalSteps steps;
+        steps.when<TdlTkarb>([&](TdlTkarb* form) {
+            press(form, Qt::Key_Down);
+            steps.when<EditorDialog>([&](EditorDialog* dialog) {
+                QVERIFY(exec(*f.dm, u"update Ceges set megnev = 'Máshol írva' where telszam = '0620999'"_s));
+                dialog->accept();
+            });
+            keypad(form, Qt::Key_Asterisk);
+            QVERIFY(!form->isModifying());
+            QCOMPARE(f.cell(f.currentRow(), 0), u"0620999"_s);
+            QCOMPARE(f.cell(f.currentRow(), 1), u"Máshol írva"_s);
+
+            answerInputQuery(steps, u"0699"_s);
+            steps.when<EditorDialog>([](EditorDialog* dialog) { dialog->reject(); });
+            keypad(form, Qt::Key_Plus);
+            QCOMPARE(f.form.model()->rowCount(), 4);
+            press(form, Qt::Key_Escape);
+        });
+        std::optional<MenuTableForm> menu = menuTableForm(u"mpCeges"_s);
+        f.form.Karb2(editor, f.form.table(menu->table), menu->arguments);
+        QCOMPARE(rows(*f.dm, u"select count(*) from Ceges"_s), QStringList{u"4"_s});
+    }
+
+    // After a trunk group is chosen, its individually priced numbers are kept
+    // in its own table.
+    void groupTable_data() { TestDatabase::addBackendRows(); }
+    void groupTable()
+    {
+        OPEN_TEST_DATABASE(database);
+        FormFixture f(database);
+        QVERIFY(f.dm->bindTariffGroup(u"C"_s).has_value());
+        ModalSteps steps;
+        steps.when<TdlTkarb>([&](TdlTkarb* form) {
+            QCOMPARE(form->windowTitle(), u"Percdíjak"_s);
+            answerInputQuery(steps, u"06801"_s);
+            keypad(form, Qt::Key_Plus);
+            typeInto(form, u"Zöld"_s);
+            press(form, Qt::Key_Return, Qt::ControlModifier);
+            press(form, Qt::Key_Escape);
+        });
+        std::optional<MenuTableForm> menu = menuTableForm(u"mpDijak2"_s, f.dm->tariffGroup());
+        QCOMPARE(menu->table, u"Dijak2C"_s);
+        f.form.Karb(f.form.table(menu->table), menu->arguments);
+        QCOMPARE(rows(*f.dm, u"select telszam, megnev from Dijak2C"_s), QStringList{u"06801 | Zöld"_s});
+        QCOMPARE(rows(*f.dm, u"select count(*) from Dijak2"_s), QStringList{u"0"_s});
     }
 
     // The first two columns stay while the others scroll sideways.

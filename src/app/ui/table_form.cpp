@@ -37,6 +37,12 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// An editor form is cancelled by "Mégsem" or by being rejected (Esc, close box).
+bool isCancelled(int modalResult)
+{
+    return modalResult == mrCancel || modalResult == QDialog::Rejected;
+}
+
 QLabel* panel(const QString& name, const QString& text, int width, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -561,7 +567,7 @@ void TdlTkarb::sbModositClick()
         return;
     if (m_editor) {
         const QString key = keyOfCurrentRow();
-        if (m_editor->exec() != mrCancel) {
+        if (!isCancelled(m_editor->exec())) {
             if (const Result<> read = m_table->reopen(); !read)
                 showRefusal(read.error());
             Keres(*m_table, m_keyField, key, m_table->filterField(), m_table->filterValue().toString());
@@ -655,7 +661,7 @@ void TdlTkarb::afterNewRow(const QString& key)
     if (m_model->columnCount() <= 1)
         return;
     if (m_editor) {
-        if (m_editor->exec() == mrCancel) {
+        if (isCancelled(m_editor->exec())) {
             if (const Result<> deleted = m_table->deleteRow(m_table->currentRow()); !deleted)
                 showRefusal(deleted.error());
             return;

@@ -536,7 +536,8 @@ std::optional<QVariant> MasterTable::fieldValue(int field, const QVariant& value
     const bool isText = value.metaType().id() == QMetaType::QString;
     switch (info.kind) {
     case FieldKind::Text: {
-        QString text = value.toString();
+        // A cleared cell holds an empty text, not a missing value.
+        QString text = value.toString().isNull() ? u""_s : value.toString();
         if (info.size > 0 && text.size() > info.size)
             text.truncate(info.size);
         return text;

@@ -127,12 +127,12 @@ private Q_SLOTS:
     // The item lists follow the grid's pick-list columns in column order.
     void pickLists()
     {
-        const PickListSpec spec = PickListSpec::parse(u"2;tipus;NEV;2;1-Céges;2-Magán;3;a;b;c"_s);
-        QCOMPARE(spec.fieldNames(), (QStringList{u"tipus"_s, u"NEV"_s}));
-        QVERIFY(spec.isPickList(u"TIPUS"_s));
-        QCOMPARE(spec.itemsForColumns({u"AZON"_s, u"nev"_s, u"TIPUS"_s}),
+        const PickListColumns lists = PickListColumns::parse(u"2;tipus;NEV;2;1-Céges;2-Magán;3;a;b;c"_s);
+        QCOMPARE(lists.fieldNames(), (QStringList{u"tipus"_s, u"NEV"_s}));
+        QVERIFY(lists.isPickList(u"TIPUS"_s));
+        QCOMPARE(lists.itemsForColumns({u"AZON"_s, u"nev"_s, u"TIPUS"_s}),
                  (QList<QStringList>{{}, {u"1-Céges"_s, u"2-Magán"_s}, {u"a"_s, u"b"_s, u"c"_s}}));
-        QCOMPARE(PickListSpec::parse(QString()).itemsForColumns({u"a"_s}), QList<QStringList>{{}});
+        QCOMPARE(PickListColumns::parse(QString()).itemsForColumns({u"a"_s}), QList<QStringList>{{}});
     }
 
     // Type-ahead on the current sort order; the opening search shortens its

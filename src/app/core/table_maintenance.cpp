@@ -132,31 +132,31 @@ bool keyExists(const MasterTable& table, const QString& keyField, const QString&
     return false;
 }
 
-PickListSpec PickListSpec::parse(const QString& spec)
+PickListColumns PickListColumns::parse(const QString& text)
 {
-    PickListSpec result;
-    result.m_spec = spec;
-    const int count = spec.isEmpty() ? 0 : ERTN(1, spec);
+    PickListColumns result;
+    result.m_text = text;
+    const int count = text.isEmpty() ? 0 : ERTN(1, text);
     for (int i = 0; i < count; ++i)
-        result.m_fields.append(ERTC(2 + i, spec, false).trimmed());
+        result.m_fields.append(ERTC(2 + i, text, false).trimmed());
     return result;
 }
 
-bool PickListSpec::isPickList(const QString& field) const
+bool PickListColumns::isPickList(const QString& field) const
 {
     return m_fields.contains(field, Qt::CaseInsensitive);
 }
 
-QList<QStringList> PickListSpec::itemsForColumns(const QStringList& columnFields) const
+QList<QStringList> PickListColumns::itemsForColumns(const QStringList& columnFields) const
 {
     QList<QStringList> items;
     int position = int(m_fields.size()) + 2;
     for (const QString& field : columnFields) {
         QStringList column;
         if (isPickList(field)) {
-            const int count = ERTN(position, m_spec);
+            const int count = ERTN(position, m_text);
             for (int i = 1; i <= count; ++i)
-                column.append(ERTC(position + i, m_spec, false));
+                column.append(ERTC(position + i, m_text, false));
             position += count + 1;
         }
         items.append(column);

@@ -91,9 +91,9 @@ bool keyExists(const MasterTable& table, const QString& keyField, const QString&
 // The pick lists of a table form: "1;tipus;2;1-Céges;2-Magán" makes the
 // column of tipus a list of "1-Céges" and "2-Magán". The item lists follow
 // the field names in the order of the grid's pick-list columns.
-class PickListSpec {
+class PickListColumns {
 public:
-    static PickListSpec parse(const QString& spec);
+    static PickListColumns parse(const QString& text);
 
     const QStringList& fieldNames() const { return m_fields; }
     // The field is one of the pick-list fields (without regard to case).
@@ -103,7 +103,7 @@ public:
     QList<QStringList> itemsForColumns(const QStringList& columnFields) const;
 
 private:
-    QString m_spec;
+    QString m_text;
     QStringList m_fields;
 };
 

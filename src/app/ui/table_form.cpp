@@ -243,7 +243,7 @@ bool TdlTkarb::prepare(MasterTable& table, const KarbArguments& a)
         m_order = 0;
     SorrendBeall(m_order);
 
-    m_pickLists = PickListSpec::parse(a.PickLists);
+    m_pickLists = PickListColumns::parse(a.PickLists);
     m_model->setTable(&table);
     setUpColumns(a);
 

@@ -147,7 +147,7 @@ private:
     QString m_operations;
     QList<Order> m_orders;
     int m_order = 0;
-    PickListSpec m_pickLists;
+    PickListColumns m_pickLists;
     NewKeySettings m_keys;
     QString m_keyField;
     QString m_keyTitle;

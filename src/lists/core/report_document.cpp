@@ -301,7 +301,8 @@ void ReportDocument::addSumBand(QList<PageItem>& items, const ReportBand& band, 
     const int labelEnd = sumLabelEnd();
     const double width = m_columnX.last() + m_columnWidth.last() - m_content.left();
     const double thin = dotsOfMillimetres(band.kind == ReportBand::Total ? 0.4 : 0.2);
-    if (labelEnd < m_columnX.size()) {
+    // A group's rule stands over its sums; the total's over the whole table.
+    if (band.kind == ReportBand::Total || labelEnd < m_columnX.size()) {
         const double left = band.kind == ReportBand::Total ? m_content.left() : m_columnX[labelEnd];
         items.append({PageItem::Rule, QRectF(left, top, m_content.left() + width - left, thin), {}, 0, {}});
     }

@@ -9,6 +9,7 @@
 #include "test_main.h"
 
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -234,6 +235,23 @@ private Q_SLOTS:
         for (const ReportBand& band : composed->bands)
             if (band.kind == ReportBand::Detail)
                 QCOMPARE(band.cells, expected);
+    }
+
+    // A list shown in a grid hands its model's rows over as they are.
+    void modelRows()
+    {
+        QStandardItemModel model(2, 2);
+        model.setHorizontalHeaderLabels({u"eszk1"_s, u"ossz"_s});
+        model.setData(model.index(0, 0), u"201"_s);
+        model.setData(model.index(0, 1), 12.5);
+        model.setData(model.index(1, 0), u"202"_s);
+        const ReportTable table = readReportTable(model);
+        QCOMPARE(table.columns, (QStringList{u"eszk1"_s, u"ossz"_s}));
+        QCOMPARE(table.rowCount(), 2);
+        QCOMPARE(table.rows[0], (QVariantList{u"201"_s, 12.5}));
+        QVERIFY(table.rows[1][1].isNull());
+        QCOMPARE(table.indexOf(u"OSSZ"_s), 1);
+        QCOMPARE(table.indexOf(u"ossz#2"_s), -1);
     }
 
     // The current folder first, then the shipped definitions.

@@ -15,6 +15,8 @@ public:
 
     Result<ComposedReport> compose()
     {
+        if (m_definition.columns.isEmpty())
+            return Failure(u"A(z) "_s + m_definition.name + u" lista leírásában nincs egy oszlop sem."_s);
         for (const QVariantList& row : m_data.rows)
             if (row.size() != m_data.columns.size())
                 return Failure(u"A(z) "_s + m_definition.name +

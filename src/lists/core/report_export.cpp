@@ -64,6 +64,13 @@ QString htmlEscaped(const QString& text)
     return text.toHtmlEscaped();
 }
 
+// A text of the definition inside the style sheet: nothing that could end it.
+QString cssText(QString text)
+{
+    text.removeIf([](QChar c) { return QStringView(u"\"<>{};\\").contains(c); });
+    return text;
+}
+
 const char16_t* cssAlign(ReportAlign align)
 {
     switch (align) {
@@ -282,7 +289,7 @@ QByteArray htmlBytes(const ReportDefinition& definition, const ComposedReport& r
     const QString title = report.titleLines > 0 ? report.bands.first().text : definition.name;
     QString html = u"<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n<title>"_s +
                    htmlEscaped(title) + u"</title>\n<style>\n"_s + u"body { font-family: \""_s +
-                   definition.fontFamily + u"\", sans-serif; font-size: "_s +
+                   cssText(definition.fontFamily) + u"\", sans-serif; font-size: "_s +
                    QString::number(definition.fontSize) + u"pt; }\n"_s +
                    u"table { border-collapse: collapse; table-layout: fixed; width: "_s +
                    QString::number(width) + u"mm; }\n"_s +

@@ -3,6 +3,7 @@
 #include "app/core/users.h"
 #include "common/core/cp1250.h"
 #include "common/core/ini_file.h"
+#include "import/core/import_lock.h"
 #include "recording_reporter.h"
 #include "test_database.h"
 #include "test_main.h"
@@ -75,7 +76,7 @@ private Q_SLOTS:
         Run run = teloran({database.iniFileName(), u"--import"_s, u"--as"_s, u"Éjszakai Ütemező"_s});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.lines, (QStringList{u"D052225A.txt: 3 sor, 3 hívás beolvasva"_s,
-                                         u"D052325A.txt: 3 sor, 2 hívás beolvasva"_s,
+                                         u"D052325A.txt: 3 sor, 2 hívás beolvasva, 1 hibás sor"_s,
                                          u"Összesen: 2 fájl, 5 hívás beolvasva."_s}));
         QVERIFY(run.errors.contains(u"Beolvasásból kihagyva."_s)); // the short line was reported
         {
@@ -149,6 +150,95 @@ private Q_SLOTS:
         QCOMPARE(run.lines, QStringList());
         QFETCH(QString, error);
         QVERIFY2(run.errors.startsWith(error), qPrintable(run.errors));
+    }
+
+    // One import at a time per database: a run that finds another one at
+    // work stops at once and says so; two runs started together never store
+    // a file twice.
+    void oneImportAtATime_data() { TestDatabase::addBackendRows(); }
+    void oneImportAtATime()
+    {
+        OPEN_TEST_DATABASE(database);
+        const QString folder = database.folder().file(u"Kalvix/"_s);
+        QVERIFY(QDir().mkpath(folder));
+        IniFile ceg(cegIniFileName(database.baseDirectory()));
+        QVERIFY(ceg.writeString(u"IMPORT"_s, u"UTVONAL"_s, folder));
+        for (const QString& name : {u"D052225A.txt"_s, u"D052325A.txt"_s}) {
+            QFile file(folder + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(collectorFile(20000, u"05/22/25"_s));
+        }
+        {
+            auto dm = database.dataModule();
+            const auto held = ImportLock::take(*dm);
+            QVERIFY2(held.has_value(), whyNot(held));
+            const Run refused = teloran({database.iniFileName(), u"--import"_s});
+            QCOMPARE(refused.exitCode, 2);
+            QCOMPARE(refused.errors.trimmed(),
+                     QString(ImportLock::busyMessage()).replace(u';', u' ').simplified());
+        }
+        QProcess first;
+        QProcess second;
+        for (QProcess* run : {&first, &second})
+            run->start(QStringLiteral(TELORAN_PROGRAM), {database.iniFileName(), u"--import"_s});
+        for (QProcess* run : {&first, &second}) {
+            QVERIFY(run->waitForFinished(120000));
+            QVERIFY2(run->exitCode() == 0 || run->exitCode() == 2, run->readAllStandardError().constData());
+        }
+        auto dm = database.dataModule();
+        auto query = dm->qrMuv();
+        QVERIFY(query->exec(u"select count(*), count(distinct ID) from Forg"_s) && query->next());
+        QCOMPARE(query->value(0).toInt(), 40000);
+        QCOMPARE(query->value(1).toInt(), 40000);
+        QVERIFY(query->exec(u"select count(*) from Importok"_s) && query->next());
+        QCOMPARE(query->value(0).toInt(), 2);
+    }
+
+    // Lines the import cannot take are counted per file; a line whose date
+    // or time is not one fails its file whole, as does a file of another
+    // kind read by mistake.
+    void damagedLinesAndFilesOfAnotherKind_data() { TestDatabase::addBackendRows(); }
+    void damagedLinesAndFilesOfAnotherKind()
+    {
+        OPEN_TEST_DATABASE(database);
+        const QString folder = database.folder().file(u"Kalvix"_s); // no final "/"
+        QVERIFY(QDir().mkpath(folder));
+        IniFile ceg(cegIniFileName(database.baseDirectory()));
+        QVERIFY(ceg.writeString(u"IMPORT"_s, u"UTVONAL"_s, folder));
+        const auto write = [&](const QString& name, const QByteArray& content) {
+            QFile file(folder + u'/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        };
+        QByteArray noise(4000, 0);
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 251);
+        for (int i = 0; i < noise.size(); i += 90)
+            noise[i] = '\n';
+        write(u"D1.txt"_s, noise);
+        QByteArray badDate = collectorFile(2, u"05/22/25"_s);
+        badDate += collectorFile(1, u"13/45/25"_s);
+        write(u"D2.txt"_s, badDate);
+        // A 74-character line: its account field is missing and stored empty.
+        write(u"D3.txt"_s, collectorFile(1, u"05/22/25"_s).left(74) + "\r\n");
+        const Run run = teloran({database.iniFileName(), u"--import"_s});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.lines.size(), 4);
+        QVERIFY2(run.lines[0].startsWith(u"D1.txt: HIBA, nem került be: "_s), qPrintable(run.lines[0]));
+        QVERIFY2(
+            run.lines[1].startsWith(u"D2.txt: HIBA, nem került be: 3. sor: érvénytelen dátum vagy idő: "_s),
+            qPrintable(run.lines[1]));
+        QCOMPARE(run.lines[2], u"D3.txt: 1 sor, 1 hívás beolvasva, 1 hibás sor"_s);
+        QCOMPARE(run.lines[3], u"Összesen: 3 fájl, 1 hívás beolvasva, 2 fájl hibás."_s);
+        auto dm = database.dataModule();
+        auto query = dm->qrMuv();
+        QVERIFY(query->exec(u"select count(*) from Forg where azon1 = '' and nev1 = '  '"_s) &&
+                query->next());
+        QCOMPARE(query->value(0).toInt(), 1);
+        QVERIFY(query->exec(u"select count(*) from Forg where azon1 is null"_s) && query->next());
+        QCOMPARE(query->value(0).toInt(), 0);
+        QVERIFY(query->exec(u"select ut from Importok"_s) && query->next());
+        QCOMPARE(query->value(0).toString(), folder + u'/');
     }
 };
 

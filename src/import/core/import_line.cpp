@@ -3,6 +3,8 @@
 #include "common/core/fields.h"
 #include "common/core/text_utils.h"
 
+#include <QDate>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -67,6 +69,41 @@ QString twentyFourHourTime(const QString& field, QList<Notice>& defects)
 }
 
 } // namespace
+
+namespace {
+
+bool digitsAt(QStringView text, std::initializer_list<int> positions)
+{
+    for (int p : positions) {
+        if (text[p] < u'0' || text[p] > u'9')
+            return false;
+    }
+    return true;
+}
+
+int numberAt(QStringView text, int position, int length)
+{
+    int value = 0;
+    for (int i = position; i < position + length; ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return value;
+}
+
+} // namespace
+
+bool isCallDate(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'.' || text[7] != u'.' || !digitsAt(text, {0, 1, 2, 3, 5, 6, 8, 9}))
+        return false;
+    return QDate::isValid(numberAt(text, 0, 4), numberAt(text, 5, 2), numberAt(text, 8, 2));
+}
+
+bool isTimeOfDay(QStringView text)
+{
+    if (text.size() != 8 || text[2] != u':' || text[5] != u':' || !digitsAt(text, {0, 1, 3, 4, 6, 7}))
+        return false;
+    return numberAt(text, 0, 2) < 24 && numberAt(text, 3, 2) < 60 && numberAt(text, 6, 2) < 60;
+}
 
 ImportedLine parseCollectorLine(const QString& line, const LineSource& source)
 {

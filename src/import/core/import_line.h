@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -57,6 +58,11 @@ struct ImportedLine {
 // message and is stored as it stands. The running key and the account code
 // are the caller's: id and azon1 hold the line's own values.
 ImportedLine parseCollectorLine(const QString& line, const LineSource& source);
+
+// A call's date as the import writes it, yyyy.mm.dd, and a real day; a
+// time of day hh:mm:ss.
+bool isCallDate(QStringView text);
+bool isTimeOfDay(QStringView text);
 
 // A line of a delimited file: 15 fields separated by ";" or ",". Missing
 // fields get a message each and are stored empty; a ring time that is not a

@@ -1,11 +1,13 @@
 #include "import/core/import_run.h"
 
+#include "app/core/connection_settings.h"
 #include "app/core/data_module.h"
 #include "app/core/parameter_store.h"
 #include "common/core/clock.h"
 #include "common/core/cp1250.h"
 #include "common/core/text_utils.h"
 #include "import/core/forg_insert.h"
+#include "import/core/import_lock.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -51,7 +53,8 @@ private:
 ImportSettings ImportSettings::from(const ParameterStore& ceg)
 {
     ImportSettings s;
-    s.folder = ceg.ParamC(u"UTVONAL"_s);
+    // The folder is a prefix of the file names, as the base directory is.
+    s.folder = withTrailingSeparator(ceg.ParamC(u"UTVONAL"_s));
     s.mask = ceg.ParamC(u"MASZK"_s);
     s.typeText = ceg.ParamC(u"IMPTIPUS"_s);
     s.askFirst = ceg.ParamL(u"BIZTKERD"_s);
@@ -113,6 +116,9 @@ RunOutcome<ImportCounts> Importer::Beolvas(ImportMode mode, const QStringList& s
     auto db = m_dm.acAdatok();
     if (!db)
         return {RunStatus::Failed, {db.error(), u'H'}};
+    const auto lock = ImportLock::take(m_dm);
+    if (!lock)
+        return {RunStatus::Failed, {lock.error(), u'H'}};
     if (const auto opened = m_accounts.open(*db); !opened)
         return {RunStatus::Failed, {u"A titkos kódok nem olvashatók:;"_s + opened.error(), u'H'}};
     RunOutcome<ImportCounts> outcome;
@@ -131,6 +137,22 @@ RunOutcome<ImportCounts> Importer::Beolvas(ImportMode mode, const QStringList& s
     }
     m_accounts.close();
     return outcome;
+}
+
+Result<bool> Importer::recordedSinceTheSearch(const QString& name)
+{
+    auto query = m_dm.qrMuv();
+    if (!query)
+        return Failure(query.error());
+    // Names compare without regard to letter case, as at the search.
+    query->prepare(u"select nev from Importok"_s);
+    if (!query->exec())
+        return Failure(u"Importok: "_s + queryError(*query));
+    while (query->next()) {
+        if (query->value(0).toString().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 Result<QString> Importer::lastKey()
@@ -164,8 +186,20 @@ FileOutcome Importer::Import(const QString& fullName, const QString& name, Impor
         return outcome;
     }
     auto db = m_dm.acAdatok();
+    Result<bool> recorded = false;
     if (!db || !db->transaction()) {
         outcome.error = db ? db->lastError().text() : db.error();
+    } else if (recorded = recordedSinceTheSearch(name); !recorded || *recorded) {
+        // Another run read the file after this one searched the folder: it
+        // is not read twice.
+        db->rollback();
+        outcome.alreadyImported = recorded.value_or(false);
+        outcome.error = recorded ? u"Közben egy másik beolvasás már beolvasta."_s : recorded.error();
+        if (outcome.alreadyImported) {
+            m_observer.status(name + u" - "_s + outcome.error);
+            m_outcomes.append(outcome);
+            return outcome;
+        }
     } else if (const auto stored = storeFile(file, fullName, name, mode, outcome); !stored) {
         db->rollback();
         m_accounts.rollback();
@@ -214,12 +248,22 @@ Result<> Importer::storeFile(QFile& file, const QString& fullName, const QString
         source.lineNumber = ++outcome.lines;
         if ((outcome.lines - 1) % kProgressEvery == 0)
             m_observer.status(name + u" - Sor: "_s + QString::number(outcome.lines));
+        // A line of a delimited file that holds nothing is no call.
+        if (!collector && line.trimmed().isEmpty())
+            continue;
         ImportedLine parsed = collector ? parseCollectorLine(line, source) : parseDelimitedLine(line, source);
         for (const Notice& defect : parsed.defects)
             m_observer.notice(defect);
+        if (!parsed.defects.isEmpty())
+            ++outcome.defective;
         std::optional<ForgRow>& row = parsed.row;
         if (!row)
             continue;
+        // The collector never files a record without a real date and time:
+        // such a line is damage, and the file is not stored in part.
+        if (!isCallDate(row->kezdnap) || !isTimeOfDay(row->kezdido))
+            return Failure(QString::number(outcome.lines) + u". sor: érvénytelen dátum vagy idő: "_s +
+                           row->kezdnap + u' ' + row->kezdido);
         if (collector) {
             if (m_settings.accountCodes) {
                 const auto account = m_accounts.get(row->azon1);

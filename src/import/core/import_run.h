@@ -39,10 +39,12 @@ struct ImportCounts {
 // What happened to one file.
 struct FileOutcome {
     QString name;
-    bool read = false; // read to its end and recorded in Importok
-    qint64 lines = 0;  // lines read (skipped ones included)
-    qint64 stored = 0; // rows written into Forg
-    QString error;     // why the file was not recorded
+    bool read = false;            // read to its end and recorded in Importok
+    bool alreadyImported = false; // another run recorded it since the search
+    qint64 lines = 0;             // lines read (skipped ones included)
+    qint64 stored = 0;            // rows written into Forg
+    qint64 defective = 0;         // lines with a message: skipped or stored as they stood
+    QString error;                // why the file was not recorded
 };
 
 // Finds the waiting call-record files and reads them into Forg, each file
@@ -79,6 +81,7 @@ public:
 private:
     Result<> storeFile(QFile& file, const QString& fullName, const QString& name, ImportMode mode,
                        FileOutcome& outcome);
+    Result<bool> recordedSinceTheSearch(const QString& name);
     Result<QString> lastKey();
 
     Tdm1& m_dm;

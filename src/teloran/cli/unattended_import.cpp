@@ -60,7 +60,10 @@ int runUnattendedImport(const QString& mainIniFileName, const QString& userName,
     for (const FileOutcome& file : importer.outcomes()) {
         if (file.read) {
             out << file.name << u": "_s << file.lines << u" sor, "_s << file.stored << u" hívás beolvasva"_s
+                << (file.defective ? u", "_s + QString::number(file.defective) + u" hibás sor"_s : QString())
                 << Qt::endl;
+        } else if (file.alreadyImported) {
+            out << file.name << u": "_s << oneLine(file.error) << Qt::endl;
         } else {
             out << file.name << u": HIBA, nem került be: "_s << oneLine(file.error) << Qt::endl;
             ++failed;

@@ -240,6 +240,39 @@ private Q_SLOTS:
         QVERIFY(query->exec(u"select ut from Importok"_s) && query->next());
         QCOMPARE(query->value(0).toString(), folder + u'/');
     }
+
+    // A carrier's price list goes into the areas with one command and comes
+    // out again; a bad line names its file and line and stores nothing.
+    void tablesInAndOutOfFiles_data() { TestDatabase::addBackendRows(); }
+    void tablesInAndOutOfFiles()
+    {
+        OPEN_TEST_DATABASE(database);
+        const QString in = database.folder().file(u"korzetek.csv"_s);
+        const QString out = database.folder().file(u"ki.csv"_s);
+        QFile file(in);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ID;korzet;orszag;percdij;varos\n1;1;;12,5;Budapest\n62;62;;20.25;Szeged\n");
+        file.close();
+        Run run = teloran({database.iniFileName(), u"--import-table"_s, u"Dijak1"_s, in});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines, QStringList{u"Dijak1: 2 sor beolvasva: "_s + in});
+        run = teloran({database.iniFileName(), u"--export-table"_s, u"Dijak1"_s, out});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines, QStringList{u"Dijak1: 2 sor kiírva: "_s + out});
+        QFile exported(out);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(exported.readAll());
+        QVERIFY2(text.contains(u"62;62;;20,25;Szeged"_s), qPrintable(text));
+
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ID;korzet;orszag;percdij;varos\n36;36;;1;X\n99;98;;1;Y\n");
+        file.close();
+        run = teloran({database.iniFileName(), u"--import-table"_s, u"Dijak1"_s, in, u"--replace"_s});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(u"korzetek.csv, 3. sor"_s), qPrintable(run.errors));
+        run = teloran({database.iniFileName(), u"--export-table"_s, u"Dijak1"_s, out});
+        QCOMPARE(run.lines, QStringList{u"Dijak1: 2 sor kiírva: "_s + out}); // nothing changed
+    }
 };
 
 REGISTER_TEST(TestUnattendedImport)

@@ -2,6 +2,7 @@
 #include "app/core/users.h"
 #include "app/ui/login_dialog.h"
 #include "app/ui/main_window.h"
+#include "app/ui/table_form.h"
 #include "common/ui/buttons.h"
 #include "common/ui/dialog_reporter.h"
 #include "common/ui/dos_edit.h"
@@ -138,6 +139,33 @@ private Q_SLOTS:
                  QList<AnsweredQuestion>{AnsweredQuestion::message(u"Elindítja most a beolvasást?"_s, u'K',
                                                                    u"NI"_s, QString(), mrNo)});
         QVERIFY(program.windows->dlBeolv().Label3->text().endsWith(u" --> Beolvasás megszakítva."_s));
+    }
+
+    // The master-data items open the table form on their tables; the secret
+    // codes are decoded for it and encoded again after it.
+    void masterDataItemsOpenTheirTables()
+    {
+        TestDatabase database(u"sqlite"_s);
+        Program program(database, false);
+        IniFile ceg(database.baseDirectory() + u"Ceg.ini"_s);
+        QVERIFY(ceg.writeString(u"IMPORT"_s, u"AUTOSTART"_s, u"0"_s).has_value());
+        ModalSteps start;
+        QVERIFY(program.start(start));
+        TdlAform1& main = program.windows->dlAform1();
+        for (const auto& [item, title] : {std::pair{u"mpCeges"_s, u"Céges telefonszámok"_s},
+                                          {u"mpAzonok"_s, u"Számlázási kódok"_s},
+                                          {u"mpKodok"_s, u"Titkos kódok"_s}}) {
+            ModalSteps steps;
+            QString shown;
+            steps.when<TdlTkarb>([&shown](TdlTkarb* form) {
+                shown = form->windowTitle();
+                press(form, Qt::Key_Escape);
+            });
+            main.menuAction(item)->setVisible(true);
+            main.menuAction(item)->trigger();
+            QCOMPARE(shown, title);
+        }
+        QCOMPARE(takeAnsweredQuestions(), QList<AnsweredQuestion>());
     }
 };
 

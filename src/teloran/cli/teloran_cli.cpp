@@ -4,6 +4,7 @@
 #include "app/core/startup.h"
 #include "app/core/users.h"
 #include "common/core/terminal.h"
+#include "pricing/core/table_files.h"
 #include "teloran/cli/command_line_context.h"
 #include "teloran/cli/unattended_import.h"
 
@@ -31,6 +32,13 @@ const QList<QCommandLineOption>& commandLineOptions()
         {u"import"_s, u"A beolvasásra váró hívásfájlok beolvasása ablak nélkül (ütemezett futtatáshoz)."_s},
         {u"as"_s, u"A beolvasást ez a felhasználó végzi (alapértelmezés: USR001)."_s, u"név"_s},
         {u"check"_s, u"A telepítés megnyitása és ellenőrzése ablak nélkül, egy sor jelentéssel."_s},
+        {u"export-table"_s,
+         u"Törzstábla kiírása fájlba (CSV, \";\" elválasztó, UTF-8): Ceges, Account, Dijak1, Dijak2, Dijak3 "
+         "és a csoportok táblái (Dijak1A ...). A fájl a következő argumentum."_s,
+         u"tábla"_s},
+        {u"import-table"_s, u"Törzstábla beolvasása fájlból: minden sor ellenőrizve, minden vagy semmi."_s,
+         u"tábla"_s},
+        {u"replace"_s, u"Beolvasáskor a tábla előbb kiürül (ugyanabban a tranzakcióban)."_s},
     };
     return list;
 }
@@ -52,6 +60,10 @@ TeloranCommand::Mode modeOf(const QCommandLineParser& parser, bool windowsBuilt)
         return TeloranCommand::Mode::Install;
     if (parser.isSet(u"import"_s))
         return TeloranCommand::Mode::Import;
+    if (parser.isSet(u"export-table"_s))
+        return TeloranCommand::Mode::ExportTable;
+    if (parser.isSet(u"import-table"_s))
+        return TeloranCommand::Mode::ImportTable;
     if (parser.isSet(u"check"_s) || !windowsBuilt)
         return TeloranCommand::Mode::Check;
     return TeloranCommand::Mode::Window;
@@ -116,6 +128,30 @@ int install(const TeloranCommand& command, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+// A master-data table into a file or from one. Every fault of a file goes on
+// a line of its own; nothing is stored then (exit 1). Exit 2 when the
+// installation cannot be opened.
+int runTableFile(const TeloranCommand& command, QTextStream& out, QTextStream& err)
+{
+    const auto context = openCommandLineContext(commandIniFile(command), QString(), err);
+    if (!context) {
+        err << context.error() << Qt::endl;
+        return 2;
+    }
+    Tdm1& dm = (*context)->dm();
+    const bool exporting = command.mode == TeloranCommand::Mode::ExportTable;
+    const Result<int> rows = exporting ? exportTable(dm, command.table, command.file)
+                                       : importTable(dm, command.table, command.file, command.replace);
+    if (!rows) {
+        for (const QString& line : rows.error().split(u';', Qt::SkipEmptyParts))
+            err << line << Qt::endl;
+        return 1;
+    }
+    out << command.table << u": "_s << *rows << (exporting ? u" sor kiírva: "_s : u" sor beolvasva: "_s)
+        << command.file << Qt::endl;
+    return 0;
+}
+
 // Opens an installation as the program does at start and reports it in one line.
 int check(const QString& iniName, QTextStream& out, QTextStream& err)
 {
@@ -160,11 +196,21 @@ Result<TeloranCommand> parseTeloranCommandLine(const QStringList& arguments, boo
         command.text = u"Teloran "_s + QString(kProgramVersion);
         return command;
     }
-    const QStringList positional = parser.positionalArguments();
+    QStringList positional = parser.positionalArguments();
+    command.mode = modeOf(parser, windowsBuilt);
+    if (command.mode == TeloranCommand::Mode::ExportTable ||
+        command.mode == TeloranCommand::Mode::ImportTable) {
+        // The file is the last argument; an INI file may stand before it.
+        if (positional.isEmpty())
+            return Failure(u"Hiányzik a fájl neve a tábla után."_s);
+        command.file = positional.takeLast();
+        command.table = parser.value(command.mode == TeloranCommand::Mode::ExportTable ? u"export-table"_s
+                                                                                       : u"import-table"_s);
+        command.replace = parser.isSet(u"replace"_s);
+    }
     if (positional.size() > 1)
         return Failure(u"Csak egy INI-fájl adható meg: "_s + positional.join(u", "_s));
     command.iniFile = positional.value(0);
-    command.mode = modeOf(parser, windowsBuilt);
     command.userName = parser.value(u"as"_s);
     readInstallOptions(parser, command);
     return command;
@@ -186,6 +232,9 @@ int runTeloranCommand(const TeloranCommand& command, QTextStream& out, QTextStre
         return install(command, out, err);
     case TeloranCommand::Mode::Import:
         return runUnattendedImport(commandIniFile(command), command.userName, out, err);
+    case TeloranCommand::Mode::ExportTable:
+    case TeloranCommand::Mode::ImportTable:
+        return runTableFile(command, out, err);
     case TeloranCommand::Mode::Check:
     case TeloranCommand::Mode::Window:
         break;

@@ -13,18 +13,25 @@
 // run's outcome.
 struct TeloranCommand {
     enum class Mode {
-        Window,  // the program with its windows
-        Install, // a new installation in a folder
-        Check,   // opens an installation and reports it in one line
-        Import,  // reads the waiting call-record files
-        Help,    // text holds the help
-        Version, // text holds the version
+        Window,      // the program with its windows
+        Install,     // a new installation in a folder
+        Check,       // opens an installation and reports it in one line
+        Import,      // reads the waiting call-record files
+        ExportTable, // writes a master-data table into a file
+        ImportTable, // reads a master-data table from a file
+        Help,        // text holds the help
+        Version,     // text holds the version
     };
     Mode mode = Mode::Window;
     // The main INI file; empty: Teloran.ini beside the program.
     QString iniFile;
     // The user a run is recorded under (--as); empty: the main user.
     QString userName;
+    // ExportTable, ImportTable: the table, the file, and whether the table is
+    // emptied first.
+    QString table;
+    QString file;
+    bool replace = false;
     // Install
     InstallOptions install;
     bool installUserGiven = false;

@@ -1,11 +1,16 @@
 #include "teloran/windows/teloran_windows.h"
 
 #include "app/core/login.h"
+#include "app/core/secret_codes.h"
+#include "app/core/table_maintenance.h"
 #include "app/core/teloran_context.h"
 #include "app/ui/main_window.h"
+#include "app/ui/table_form.h"
+
 #include "common/core/messages.h"
 #include "import/ui/import_list_window.h"
 #include "import/ui/import_window.h"
+#include <QFrame>
 
 #include <QApplication>
 
@@ -14,12 +19,48 @@ using namespace Qt::StringLiterals;
 namespace teloran {
 
 TeloranWindows::TeloranWindows(TeloranContext& context, LastUser& lastUser)
-    : m_main(std::make_unique<TdlAform1>(context, lastUser))
+    : m_context(context), m_main(std::make_unique<TdlAform1>(context, lastUser))
 {
     m_beolv = new TdlBeolv(context, m_main.get());
     m_beolvas = new TdlBeolvas(*m_beolv, context, m_main.get());
-    m_main->dispatcher().setAction(u"mpBeolvas"_s, [this] { m_beolvas->exec(); });
+    m_tkarb = new TdlTkarb(context.dm(), m_main.get());
+    MenuDispatcher& menu = m_main->dispatcher();
+    menu.setAction(u"mpBeolvas"_s, [this] { m_beolvas->exec(); });
+    for (const QString& item : {u"mpCeges"_s, u"mpAzonok"_s})
+        menu.setAction(item, [this, item] { openTableForm(item); });
+    menu.setAction(u"mpKodok"_s, [this] { nameSecretCodes(); });
     m_main->setAutostartImport([this] { return autostartImport(); });
+}
+
+void TeloranWindows::openTableForm(const QString& item)
+{
+    const std::optional<MenuTableForm> form = menuTableForm(item, m_context.dm().tariffGroup());
+    if (form)
+        m_tkarb->Karb(m_tkarb->table(form->table), form->arguments);
+}
+
+// The secret codes are kept encoded: decoded for the table form while the
+// preparation note shows, encoded again (and mirrored into Account) after it
+// while the processing note shows, whichever button closed the form.
+void TeloranWindows::nameSecretCodes()
+{
+    const auto note = [](QWidget* panel, bool shown) {
+        panel->setVisible(shown);
+        panel->window()->repaint();
+    };
+    note(m_main->Panel2, true);
+    const Result<QString> highest = decodeSecretCodes(m_context.dm());
+    note(m_main->Panel2, false);
+    if (!highest) {
+        messageDialogSink()(Notice::plain(highest.error()));
+        return;
+    }
+    openTableForm(u"mpKodok"_s);
+    note(m_main->Panel1, true);
+    const Result<> encoded = encodeSecretCodes(m_context.dm(), *highest);
+    note(m_main->Panel1, false);
+    if (!encoded)
+        messageDialogSink()(Notice::plain(encoded.error()));
 }
 
 TeloranWindows::~TeloranWindows() = default;

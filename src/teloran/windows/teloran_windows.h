@@ -12,6 +12,7 @@ namespace teloran {
 class TdlAform1;
 class TdlBeolv;
 class TdlBeolvas;
+class TdlTkarb;
 
 // Teloran's windows together: the main window with the frame's forms, and
 // the import windows plugged into its menu item "Beolvasás" and into the
@@ -29,10 +30,15 @@ private:
     // The AUTOSTART step: the import window in the automatic mode; true when
     // it read a file.
     bool autostartImport();
+    // A menu item's table in the table form, with the item's parameters.
+    void openTableForm(const QString& item);
+    void nameSecretCodes();
 
+    TeloranContext& m_context;
     std::unique_ptr<TdlAform1> m_main;
     TdlBeolv* m_beolv = nullptr;
     TdlBeolvas* m_beolvas = nullptr;
+    TdlTkarb* m_tkarb = nullptr;
 };
 
 // The window program: builds Teloran's context on the main INI file, shows

@@ -205,7 +205,8 @@ private Q_SLOTS:
                         shown(lineC),
                         u"hiba: Dátumban (32/05/25) a nap, nem 1..31 között van: 32"_s,
                         u"hiba: 12 órás időpontban (13:05PM) az óra hibás: 13"_s,
-                        shown(lineD)} +
+                        shown(lineD),
+                        u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 1024 karakter"_s} +
             noiseDefects + QStringList{shown(lineE)};
         QVERIFY2(kalvix.waitForOutput(expectedOutput.size()), qPrintable(kalvix.output().join(u'\n')));
         QCOMPARE(kalvix.stop(SIGTERM), 0);
@@ -223,6 +224,7 @@ private Q_SLOTS:
             (QStringList{
                 recordLine(u"05/32/25"_s, u"10:41DE"_s, u"203"_s, u"01"_s, u"0612223344"_s, u"00:03'05"_s),
                 recordLine(u"05/22/25"_s, u"13:05DU"_s, u"205"_s, u"01"_s, u"004930123456"_s, u"00:21'17"_s),
+                QString(1024, u'#'),
                 u"00/00/########  ##:##?? #### ## "_s + QString(20, u'#').leftJustified(36) +
                     u"  00:00'########\" ....  "_s,
                 recordLine(u"02/30/25"_s, u"02:33DU"_s, u"207"_s, u"02"_s, u"0670555111"_s, u"00:06'44"_s),
@@ -231,9 +233,10 @@ private Q_SLOTS:
         QCOMPARE(IniFile(folder.file(u"Kalvix.ini"_s)).readString(u"OTHER"_s, u"RUN"_s), u"1"_s);
     }
 
-    // A record whose line end arrives through discarded data goes to the
-    // error log as a good record and closes into an "E" file at the end.
-    void discardedDataKeepsItsRecords()
+    // Pieces the splitter gives up on (1024 characters without a line end)
+    // go to the error log at once; the line end that closes them makes no
+    // line of its own, and the next record is received as usual.
+    void discardedPiecesGoToTheErrorLogAtOnce()
     {
         TempFolder folder;
         PseudoTerminalPair line(folder.path());
@@ -244,22 +247,21 @@ private Q_SLOTS:
 
         const QByteArray g = pbxRecord("24/05/25", "08:00am", "211", "01", "0611111111", "00:00'30");
         const QByteArray h = pbxRecord("24/05/25", "08:01am", "212", "01", "0622222222", "00:00'31");
+        const QByteArray i = pbxRecord("24/05/25", "08:02am", "213", "01", "0633333333", "00:00'32");
         PbxSimulator pbx(line.pbxEnd);
-        pbx.sendChunks({
-            g + QByteArray(1023 - g.size(), '.') + "\r", // 1024 characters: discarded
-            "\n" + h + QByteArray(1023 - h.size(), '.'), // completes the first line: discarded again
-            "\r\n",                                      // ends the second
-        });
-        const QString lineG =
-            recordLine(u"05/24/25"_s, u"08:00DE"_s, u"211"_s, u"01"_s, u"0611111111"_s, u"00:00'30"_s);
-        const QString lineH =
-            recordLine(u"05/24/25"_s, u"08:01DE"_s, u"212"_s, u"01"_s, u"0622222222"_s, u"00:00'31"_s);
-        QVERIFY2(kalvix.waitForOutput(2), qPrintable(kalvix.output().join(u'\n')));
+        const QByteArray first = g + QByteArray(1023 - g.size(), '.') + "\r"; // 1024: discarded
+        const QByteArray second = h + QByteArray(1023 - h.size(), '.');       // with the LF before: discarded
+        pbx.sendChunks({first, "\n" + second, "\r\n" + i + "\r\n"});
+        const QString lineI =
+            recordLine(u"05/24/25"_s, u"08:02DE"_s, u"213"_s, u"01"_s, u"0633333333"_s, u"00:00'32"_s);
+        QVERIFY2(kalvix.waitForOutput(3), qPrintable(kalvix.output().join(u'\n')));
         QCOMPARE(kalvix.stop(SIGINT), 0);
-        QCOMPARE(kalvix.output().size(), 2);
-        QCOMPARE(fileLines(folder, u"E052425A.txt"_s), QStringList{lineG});
-        QCOMPARE(fileLines(folder, u"D052425A.txt"_s), QStringList{lineH});
-        QCOMPARE(folder.read(u"KVerrs.txt"_s), QByteArray());
+        QCOMPARE(kalvix.output(),
+                 (QStringList{u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 1024 karakter"_s,
+                              u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 1023 karakter"_s,
+                              u"hívás: 2025.05.24"_s + lineI.mid(8, 66)}));
+        QCOMPARE(folder.read(u"KVerrs.txt"_s), first + "\r\n" + second + "\r\n");
+        QCOMPARE(fileLines(folder, u"D052425A.txt"_s), QStringList{lineI});
         QCOMPARE(folder.read(u"KVdata.txt"_s), QByteArray());
     }
 
@@ -373,16 +375,21 @@ private Q_SLOTS:
         QTest::newRow("install") << QStringList{u"--install"_s, u"--type"_s, u"1-999-02"_s}
                                  << int(Mode::Install) << QString();
         QTest::newRow("help") << QStringList{u"--help"_s} << int(Mode::Help) << QString();
-        QTest::newRow("two modes") << QStringList{u"--headless"_s, u"--install"_s} << -1
-                                   << u"A --headless, --feed és --install közül csak egy adható meg."_s;
+        QTest::newRow("two modes")
+            << QStringList{u"--headless"_s, u"--install"_s} << -1
+            << u"A --headless, --feed, --install és --set közül csak egy adható meg."_s;
+        QTest::newRow("set") << QStringList{u"--set"_s, u"KIND=1-002-01"_s, u"--set"_s, u"DatSor=1"_s}
+                             << int(Mode::Set) << QString();
+        QTest::newRow("any valid type code")
+            << QStringList{u"--install"_s, u"--type"_s, u"2-002-02"_s} << int(Mode::Install) << QString();
         QTest::newRow("install option without install")
             << QStringList{u"--headless"_s, u"--port"_s, u"ttyS1"_s} << -1
             << u"Az --admin, --password, --type, --port és --baud csak az --install mellett adható meg."_s;
         QTest::newRow("unknown type")
             << QStringList{u"--install"_s, u"--type"_s, u"1-003-01"_s} << -1
-            << u"Ismeretlen telefonközpont-típus: 1-003-01. Választható: 1-000-00 : Teszt, "
-               u"1-001-01 : Panasonic KX-TA, 1-002-01 : Panasonic KX-TDA, 1-999-01 : Egyéni "
-               u"beállítás, 1-999-02 : Egyéni - CSV kimenet"_s;
+            << u"Ismeretlen telefonközpont-típus: 1-003-01. A típus A-TTT-MM alakú (TTT: 000, 001, 002 vagy "
+               u"999; MM: 00, 01 vagy 02), például 1-000-00 : Teszt, 1-001-01 : Panasonic KX-TA, 1-002-01 : "
+               u"Panasonic KX-TDA, 1-999-01 : Egyéni beállítás, 1-999-02 : Egyéni - CSV kimenet"_s;
         QTest::newRow("retry zero") << QStringList{u"--headless"_s, u"--retry"_s, u"0"_s} << -1
                                     << u"A --retry értéke 1 és 3600 közötti egész szám legyen."_s;
         QTest::newRow("stray argument")
@@ -420,11 +427,15 @@ private Q_SLOTS:
         const QString line =
             recordLine(u"05/22/25"_s, u"08:02DE"_s, u"201"_s, u"01"_s, u"0612345678"_s, u"00:01'12"_s);
         QCOMPARE(output.first(), QString(u"hívás: 2025.05.22"_s + line.mid(8, 66)));
-        QCOMPARE(output.size(), 14); // the record and the defects of the noise line
+        // The noise: a discarded piece at once, then the defects of its end.
+        QCOMPARE(output[1], u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 1024 karakter"_s);
+        QCOMPARE(output.last(), u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 13 karakter"_s);
         QCOMPARE(fileLines(folder, u"D052225A.txt"_s), QStringList{line});
         const QStringList errors = fileLines(folder, u"KVerrs.txt"_s);
-        QCOMPARE(errors.size(), 2);
+        QCOMPARE(errors.first(), QString(1024, u'#'));
         QCOMPARE(errors.last(), u"23/05/25 08:0"_s);
+        QVERIFY(QString::fromUtf8(kalvix.readAllStandardError())
+                    .contains(u"1037 karakter nem kapott sorvéget (a várt sorvég: CR LF)"_s));
         // Feeding a file leaves the run switch as it was.
         QCOMPARE(IniFile(folder.file(u"Kalvix.ini"_s)).readString(u"OTHER"_s, u"RUN"_s), u"1"_s);
     }

@@ -30,7 +30,7 @@ QString trimmed(QStringView text)
 
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+IniFile::IniFile(QString path, int newFileMode) : m_path(std::move(path)), m_newFileMode(newFileMode) {}
 
 bool IniFile::exists() const
 {
@@ -76,7 +76,7 @@ Result<> IniFile::save(const std::vector<Entry>& entries) const
     QString text;
     for (const Entry& entry : entries)
         text += entry.line + u"\r\n"_s;
-    return writeFileAtomically(m_path, cp1250::encode(text));
+    return writeFileAtomically(m_path, cp1250::encode(text), m_newFileMode);
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const

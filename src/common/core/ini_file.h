@@ -20,7 +20,9 @@
 // atomically, so two objects on the same file never see stale values.
 class IniFile {
 public:
-    explicit IniFile(QString path);
+    // A file that does not exist yet is created with newFileMode (see
+    // file_io.h); an existing one keeps its permission bits when rewritten.
+    explicit IniFile(QString path, int newFileMode = kFileModeByUmask);
 
     const QString& path() const { return m_path; }
     bool exists() const;
@@ -72,6 +74,7 @@ private:
     friend class Snapshot;
 
     QString m_path;
+    int m_newFileMode;
 };
 
 class IniFile::Snapshot {

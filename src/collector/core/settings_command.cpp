@@ -82,7 +82,7 @@ std::optional<QString> textRefusal(const QString& value)
 // The value as stored, or the reason it is refused.
 Result<QString> storedForm(const KeyRule& rule, const QString& value)
 {
-    const auto refuse = [&](const QString& why) { return std::unexpected(why); };
+    const auto refuse = [&](const QString& why) { return Failure(why); };
     switch (rule.kind) {
     case Kind::Type:
         if (!isValidPbxTypeCode(value))
@@ -125,19 +125,19 @@ Result<> applyPortSetting(SerialPortSettings& port, const QString& key, const QS
 {
     if (key == u"Port") {
         if (value.isEmpty())
-            return std::unexpected(u"üres"_s);
+            return Failure(u"üres"_s);
         port.port = value;
         return {};
     }
     if (key == u"BaudRate") {
         const auto rate = baudRateOf(value);
         if (!rate)
-            return std::unexpected(u"nem pozitív egész szám"_s);
+            return Failure(u"nem pozitív egész szám"_s);
         port.baudRate = *rate;
         return {};
     }
     if (!setNamedPortValue(port, key, value))
-        return std::unexpected(u"nem választható érték"_s);
+        return Failure(u"nem választható érték"_s);
     return {};
 }
 
@@ -165,11 +165,10 @@ Result<QList<IniFile::Value>> settingsToStore(const IniFile& ini, const QStringL
         const QString value = assignment.mid(equals + 1);
         const KeyRule* rule = equals > 0 ? ruleOf(key) : nullptr;
         if (!rule)
-            return std::unexpected(u"Ismeretlen beállítás: "_s + assignment +
-                                   u" (KULCS=ÉRTÉK; a kulcsok: --help)"_s);
+            return Failure(u"Ismeretlen beállítás: "_s + assignment + u" (KULCS=ÉRTÉK; a kulcsok: --help)"_s);
         const auto refused = [&](const QString& why) {
-            return std::unexpected(rule->key.key + u'=' + value + u": "_s + why + u" (lehet: "_s +
-                                   rule->key.values + u')');
+            return Failure(rule->key.key + u'=' + value + u": "_s + why + u" (lehet: "_s + rule->key.values +
+                           u')');
         };
         const Result<QString> stored = storedForm(*rule, value);
         if (!stored)

@@ -135,6 +135,54 @@ private Q_SLOTS:
         QCOMPARE(f.read(u"KVerrs.txt"_s), u"25/05/25  9:0\r\n"_s);
     }
 
+    // Text that never gets a line end goes to the error log piece by piece,
+    // as soon as the splitter gives up on it: nothing grows in memory. The
+    // line end that finally closes it makes no line of its own.
+    void discardedPiecesGoOnAtOnce()
+    {
+        CollectorFixture f;
+        const QString piece(1024, u'#');
+        for (int i = 1; i <= 50; ++i) {
+            f.feed(piece, CallRecordCollector::Discarded);
+            QCOMPARE(f.folder.read(u"KVerrs.txt"_s).size(), i * 1026);
+            QCOMPARE(f.collector->parser().remainder(), QString());
+        }
+        QCOMPARE(f.view.errors.size(), 50);
+        QCOMPARE(f.view.errors.last(), u"Sorvég nélküli adat a KVerrs.txt fájlba: 1024 karakter"_s);
+        QCOMPARE(f.collector->unfinishedCharacters(), 50 * 1024);
+        f.feed(u"\r\n"_s + tdaLine(u"23/05/25"_s));
+        QCOMPARE(f.view.records.size(), 1);
+        QCOMPARE(f.view.errors.size(), 50);
+        QCOMPARE(f.read(u"KVerrs.txt"_s).count(u"\r\n"_s), 50);
+    }
+
+    // A discarded piece that completes a line still gives that line (of the
+    // discard path, into the error log); what follows it goes on at once.
+    void discardedPieceCompletingALine()
+    {
+        CollectorFixture f;
+        const QString record = tdaLine(u"23/05/25"_s);
+        f.feed(record.left(30), CallRecordCollector::DataPacket);
+        f.feed(record.mid(30) + u"junk"_s, CallRecordCollector::Discarded);
+        QCOMPARE(f.view.records.size(), 1);
+        QCOMPARE(f.collector->writer().errorKey(), u"052325"_s);
+        QVERIFY(f.read(u"KVerrs.txt"_s).endsWith(u"\r\njunk\r\n"_s));
+        QCOMPARE(f.collector->parser().remainder(), QString());
+    }
+
+    // A ";" in a field would make the import cut the record line there: the
+    // record goes whole to the error log, with its message.
+    void semicolonInAFieldIsABadRecord()
+    {
+        CollectorFixture f;
+        f.feed(tdaLine(u"23/05/25"_s, u" 9:05PM"_s, u"201"_s, u"06;1'2\"45678"_s));
+        QCOMPARE(f.read(u"KVdata.txt"_s), QString());
+        QVERIFY(f.read(u"KVerrs.txt"_s).contains(u"06;1'2\"45678"_s));
+        QCOMPARE(
+            f.view.errors,
+            QStringList{u"Tel.szám mezőben pontosvessző vagy sorvég karakter van: 06;1'2\"45678        "_s});
+    }
+
     // A message shown while a record is written lets more received text
     // arrive; it is taken after the current record, in order.
     void textArrivingDuringAMessageWaitsItsTurn()

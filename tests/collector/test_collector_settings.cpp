@@ -111,6 +111,54 @@ private Q_SLOTS:
         QCOMPARE(again.other.amMarker, u"de"_s);
     }
 
+    // Positions are whole numbers from 0 to 1000 when read, as when typed:
+    // others are refused and count as 0; 64-bit values are never narrowed.
+    void layoutIsRangeCheckedWhenRead_data()
+    {
+        QTest::addColumn<QString>("stored"); // the TelKzd line of section KIND999
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("in range") << u"TelKzd=26"_s << 26 << false;
+        QTest::newRow("highest") << u"TelKzd=1000"_s << 1000 << false;
+        QTest::newRow("blanks around") << u"TelKzd= 7 "_s << 7 << false;
+        QTest::newRow("missing: default") << QString() << 26 << false;
+        QTest::newRow("empty: default") << u"TelKzd="_s << 26 << false;
+        QTest::newRow("above 1000") << u"TelKzd=1001"_s << 0 << true;
+        QTest::newRow("largest int") << u"TelKzd=2147483647"_s << 0 << true;
+        QTest::newRow("smallest int") << u"TelKzd=-2147483648"_s << 0 << true;
+        QTest::newRow("2^32 + 26, narrowed to 26 before") << u"TelKzd=4294967322"_s << 0 << true;
+        QTest::newRow("beyond 64 bits") << u"TelKzd=99999999999999999999"_s << 0 << true;
+        QTest::newRow("not a number") << u"TelKzd=abc"_s << 0 << true;
+    }
+    void layoutIsRangeCheckedWhenRead()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, position);
+        QFETCH(bool, refused);
+        SettingsFile f;
+        f.folder.write(u"Kalvix.ini"_s, cp1250::encode(u"[KIND999]\r\n"_s + stored + u"\r\n"_s));
+        const LayoutReading reading = readLayoutChecked(f.ini);
+        QCOMPARE(reading.layout.number.first, position);
+        QCOMPARE(reading.layout.number.last, 45);
+        QCOMPARE(reading.refusals.size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY(
+                reading.refusals.first().endsWith(u": Hibás! (nem 0 és 1000 közötti valós-egész szám)"_s));
+        // The settings dialog shows a refused position as an empty cell.
+        QCOMPARE(IniLoad(f.ini).first[4], positionCellText(position));
+    }
+
+    // A choice too large for an index is no index at all: the date parts stay
+    // empty and the line end in force stays, as for any other value outside.
+    void choicesAreNotNarrowed()
+    {
+        SettingsFile f;
+        f.folder.write(u"Kalvix.ini"_s, "[KIND999]\r\nDatSor=4294967296\r\nLineFd=4294967297\r\n");
+        const CallRecordLayout layout = readLayout(f.ini);
+        QCOMPARE(layout.dateOrder, -1);
+        QCOMPARE(layout.lineEndChoice, -1);
+    }
+
     void noDateOrderChosenIsStoredAsMinusOne()
     {
         SettingsFile f;

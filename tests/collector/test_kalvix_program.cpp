@@ -1,6 +1,7 @@
 #include "collector/cli/kalvix_cli.h"
 #include "collector/core/administrator.h"
 #include "collector/core/collector_settings.h"
+#include "collector/core/layout.h"
 #include "common/core/cp1250.h"
 #include "common/core/ini_file.h"
 #include "pbx_simulator.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +126,37 @@ InstallRun install(const QStringList& arguments, const QByteArray& input = QByte
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
 }
 
+struct ProgramRun {
+    int exitCode;
+    QString output;
+    QString errors;
+};
+
+// The real program with arguments, to its end.
+ProgramRun runKalvix(const QStringList& arguments, const QStringList& prefix = {})
+{
+    QProcess process;
+    if (prefix.isEmpty())
+        process.start(kKalvix, arguments);
+    else
+        process.start(prefix.first(), prefix.mid(1) + QStringList{kKalvix} + arguments);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(15000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QString(), u"still running"_s};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
 } // namespace
 
 // Kalvix as a service: the real program on a real (pseudo) serial line, fed
@@ -205,7 +239,8 @@ private Q_SLOTS:
                         shown(lineC),
                         u"hiba: Dátumban (32/05/25) a nap, nem 1..31 között van: 32"_s,
                         u"hiba: 12 órás időpontban (13:05PM) az óra hibás: 13"_s,
-                        shown(lineD)} +
+                        shown(lineD),
+                        u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 1024 karakter"_s} +
             noiseDefects + QStringList{shown(lineE)};
         QVERIFY2(kalvix.waitForOutput(expectedOutput.size()), qPrintable(kalvix.output().join(u'\n')));
         QCOMPARE(kalvix.stop(SIGTERM), 0);
@@ -223,6 +258,7 @@ private Q_SLOTS:
             (QStringList{
                 recordLine(u"05/32/25"_s, u"10:41DE"_s, u"203"_s, u"01"_s, u"0612223344"_s, u"00:03'05"_s),
                 recordLine(u"05/22/25"_s, u"13:05DU"_s, u"205"_s, u"01"_s, u"004930123456"_s, u"00:21'17"_s),
+                QString(1024, u'#'),
                 u"00/00/########  ##:##?? #### ## "_s + QString(20, u'#').leftJustified(36) +
                     u"  00:00'########\" ....  "_s,
                 recordLine(u"02/30/25"_s, u"02:33DU"_s, u"207"_s, u"02"_s, u"0670555111"_s, u"00:06'44"_s),
@@ -231,9 +267,10 @@ private Q_SLOTS:
         QCOMPARE(IniFile(folder.file(u"Kalvix.ini"_s)).readString(u"OTHER"_s, u"RUN"_s), u"1"_s);
     }
 
-    // A record whose line end arrives through discarded data goes to the
-    // error log as a good record and closes into an "E" file at the end.
-    void discardedDataKeepsItsRecords()
+    // Pieces the splitter gives up on (1024 characters without a line end)
+    // go to the error log at once; the line end that closes them makes no
+    // line of its own, and the next record is received as usual.
+    void discardedPiecesGoToTheErrorLogAtOnce()
     {
         TempFolder folder;
         PseudoTerminalPair line(folder.path());
@@ -244,22 +281,21 @@ private Q_SLOTS:
 
         const QByteArray g = pbxRecord("24/05/25", "08:00am", "211", "01", "0611111111", "00:00'30");
         const QByteArray h = pbxRecord("24/05/25", "08:01am", "212", "01", "0622222222", "00:00'31");
+        const QByteArray i = pbxRecord("24/05/25", "08:02am", "213", "01", "0633333333", "00:00'32");
         PbxSimulator pbx(line.pbxEnd);
-        pbx.sendChunks({
-            g + QByteArray(1023 - g.size(), '.') + "\r", // 1024 characters: discarded
-            "\n" + h + QByteArray(1023 - h.size(), '.'), // completes the first line: discarded again
-            "\r\n",                                      // ends the second
-        });
-        const QString lineG =
-            recordLine(u"05/24/25"_s, u"08:00DE"_s, u"211"_s, u"01"_s, u"0611111111"_s, u"00:00'30"_s);
-        const QString lineH =
-            recordLine(u"05/24/25"_s, u"08:01DE"_s, u"212"_s, u"01"_s, u"0622222222"_s, u"00:00'31"_s);
-        QVERIFY2(kalvix.waitForOutput(2), qPrintable(kalvix.output().join(u'\n')));
+        const QByteArray first = g + QByteArray(1023 - g.size(), '.') + "\r"; // 1024: discarded
+        const QByteArray second = h + QByteArray(1023 - h.size(), '.');       // with the LF before: discarded
+        pbx.sendChunks({first, "\n" + second, "\r\n" + i + "\r\n"});
+        const QString lineI =
+            recordLine(u"05/24/25"_s, u"08:02DE"_s, u"213"_s, u"01"_s, u"0633333333"_s, u"00:00'32"_s);
+        QVERIFY2(kalvix.waitForOutput(3), qPrintable(kalvix.output().join(u'\n')));
         QCOMPARE(kalvix.stop(SIGINT), 0);
-        QCOMPARE(kalvix.output().size(), 2);
-        QCOMPARE(fileLines(folder, u"E052425A.txt"_s), QStringList{lineG});
-        QCOMPARE(fileLines(folder, u"D052425A.txt"_s), QStringList{lineH});
-        QCOMPARE(folder.read(u"KVerrs.txt"_s), QByteArray());
+        QCOMPARE(kalvix.output(),
+                 (QStringList{u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 1024 karakter"_s,
+                              u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 1023 karakter"_s,
+                              u"hívás: 2025.05.24"_s + lineI.mid(8, 66)}));
+        QCOMPARE(folder.read(u"KVerrs.txt"_s), first + "\r\n" + second + "\r\n");
+        QCOMPARE(fileLines(folder, u"D052425A.txt"_s), QStringList{lineI});
         QCOMPARE(folder.read(u"KVdata.txt"_s), QByteArray());
     }
 
@@ -345,6 +381,49 @@ private Q_SLOTS:
         QVERIFY(!checkAdministrator(ini, u"Kovács Béla"_s, u"Őszi25"_s));
     }
 
+    // Every type code the collector works with can be installed, not only
+    // the five of the settings list; the file is for its owner only.
+    void anyValidTypeCode_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("listed") << u"1-002-01"_s << true;
+        QTest::newRow("fixed columns, semicolon output") << u"1-002-02"_s << true;
+        QTest::newRow("other variant, day of receipt") << u"2-999-00"_s << true;
+        QTest::newRow("pass-through, fixed width") << u"1-001-00"_s << true;
+        QTest::newRow("unknown layout type") << u"1-003-01"_s << false;
+        QTest::newRow("unknown output mode") << u"1-002-03"_s << false;
+        QTest::newRow("short") << u"1-02-01"_s << false;
+    }
+    void anyValidTypeCode()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, accepted);
+        TempFolder folder;
+        const ProgramRun run = runKalvix({u"--install"_s, u"--folder"_s, folder.path(), u"--admin"_s, u"a"_s,
+                                          u"--password"_s, u"b"_s, u"--type"_s, kind});
+        QCOMPARE(run.exitCode, accepted ? 0 : 2);
+        if (!accepted) {
+            QVERIFY(run.errors.startsWith(u"Ismeretlen telefonközpont-típus: "_s + kind));
+            QCOMPARE(folder.names(), QStringList());
+            return;
+        }
+        QCOMPARE(IniFile(folder.file(u"Kalvix.ini"_s)).readString(u"OTHER"_s, u"KIND"_s), kind);
+        QCOMPARE(modeOf(folder.file(u"Kalvix.ini"_s)), 0600);
+    }
+
+    // A refused installation takes back the folders it made.
+    void failureLeavesNoFolder()
+    {
+        TempFolder folder;
+        const QString target = folder.path() + u"/new/kalvix"_s;
+        const InstallRun run = install({u"--folder"_s, target}, "anna\nabc\nabd\n");
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.errors.contains(u"A kétszer megadott jelszó nem azonos!"_s));
+        QCOMPARE(folder.names(), QStringList());
+        QVERIFY(!QFileInfo::exists(folder.path() + u"/new"_s));
+    }
+
     void neverOverwritesSettings()
     {
         TempFolder folder;
@@ -373,16 +452,21 @@ private Q_SLOTS:
         QTest::newRow("install") << QStringList{u"--install"_s, u"--type"_s, u"1-999-02"_s}
                                  << int(Mode::Install) << QString();
         QTest::newRow("help") << QStringList{u"--help"_s} << int(Mode::Help) << QString();
-        QTest::newRow("two modes") << QStringList{u"--headless"_s, u"--install"_s} << -1
-                                   << u"A --headless, --feed és --install közül csak egy adható meg."_s;
+        QTest::newRow("two modes")
+            << QStringList{u"--headless"_s, u"--install"_s} << -1
+            << u"A --headless, --feed, --install és --set közül csak egy adható meg."_s;
+        QTest::newRow("set") << QStringList{u"--set"_s, u"KIND=1-002-01"_s, u"--set"_s, u"DatSor=1"_s}
+                             << int(Mode::Set) << QString();
+        QTest::newRow("any valid type code")
+            << QStringList{u"--install"_s, u"--type"_s, u"2-002-02"_s} << int(Mode::Install) << QString();
         QTest::newRow("install option without install")
             << QStringList{u"--headless"_s, u"--port"_s, u"ttyS1"_s} << -1
             << u"Az --admin, --password, --type, --port és --baud csak az --install mellett adható meg."_s;
         QTest::newRow("unknown type")
             << QStringList{u"--install"_s, u"--type"_s, u"1-003-01"_s} << -1
-            << u"Ismeretlen telefonközpont-típus: 1-003-01. Választható: 1-000-00 : Teszt, "
-               u"1-001-01 : Panasonic KX-TA, 1-002-01 : Panasonic KX-TDA, 1-999-01 : Egyéni "
-               u"beállítás, 1-999-02 : Egyéni - CSV kimenet"_s;
+            << u"Ismeretlen telefonközpont-típus: 1-003-01. A típus A-TTT-MM alakú (TTT: 000, 001, 002 vagy "
+               u"999; MM: 00, 01 vagy 02), például 1-000-00 : Teszt, 1-001-01 : Panasonic KX-TA, 1-002-01 : "
+               u"Panasonic KX-TDA, 1-999-01 : Egyéni beállítás, 1-999-02 : Egyéni - CSV kimenet"_s;
         QTest::newRow("retry zero") << QStringList{u"--headless"_s, u"--retry"_s, u"0"_s} << -1
                                     << u"A --retry értéke 1 és 3600 közötti egész szám legyen."_s;
         QTest::newRow("stray argument")
@@ -420,11 +504,15 @@ private Q_SLOTS:
         const QString line =
             recordLine(u"05/22/25"_s, u"08:02DE"_s, u"201"_s, u"01"_s, u"0612345678"_s, u"00:01'12"_s);
         QCOMPARE(output.first(), QString(u"hívás: 2025.05.22"_s + line.mid(8, 66)));
-        QCOMPARE(output.size(), 14); // the record and the defects of the noise line
+        // The noise: a discarded piece at once, then the defects of its end.
+        QCOMPARE(output[1], u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 1024 karakter"_s);
+        QCOMPARE(output.last(), u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 13 karakter"_s);
         QCOMPARE(fileLines(folder, u"D052225A.txt"_s), QStringList{line});
         const QStringList errors = fileLines(folder, u"KVerrs.txt"_s);
-        QCOMPARE(errors.size(), 2);
+        QCOMPARE(errors.first(), QString(1024, u'#'));
         QCOMPARE(errors.last(), u"23/05/25 08:0"_s);
+        QVERIFY(QString::fromUtf8(kalvix.readAllStandardError())
+                    .contains(u"1037 karakter nem kapott sorvéget (a várt sorvég: CR LF)"_s));
         // Feeding a file leaves the run switch as it was.
         QCOMPARE(IniFile(folder.file(u"Kalvix.ini"_s)).readString(u"OTHER"_s, u"RUN"_s), u"1"_s);
     }
@@ -443,7 +531,221 @@ private Q_SLOTS:
     }
 };
 
+// Settings without a window, checked as the settings dialogs check them.
+class TestSet : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void values_data()
+    {
+        QTest::addColumn<QStringList>("assignments");
+        QTest::addColumn<QStringList>("stored"); // "SECTION/Key=value" read back; empty: refused
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("type code") << QStringList{u"KIND=2-002-02"_s} << QStringList{u"OTHER/KIND=2-002-02"_s}
+                                   << QString();
+        QTest::newRow("key in any letter case")
+            << QStringList{u"telkzd=030"_s, u"TELVEG=45"_s}
+            << QStringList{u"KIND999/TelKzd=30"_s, u"KIND999/TelVeg=45"_s} << QString();
+        QTest::newRow("empty position is 0")
+            << QStringList{u"KodKzd="_s} << QStringList{u"KIND999/KodKzd=0"_s} << QString();
+        QTest::newRow("date order by name")
+            << QStringList{u"DatSor=év-hó-nap"_s} << QStringList{u"KIND999/DatSor=5"_s} << QString();
+        QTest::newRow("texts and flags")
+            << QStringList{u"DatVal=."_s, u"Ido24E=1"_s, u"HivBEJ=B,K"_s, u"LineFd=1"_s}
+            << QStringList{u"KIND999/DatVal=."_s, u"KIND999/Ido24E=1"_s, u"KIND999/HivBEJ=B,K"_s,
+                           u"KIND999/LineFd=1"_s}
+            << QString();
+        QTest::newRow("port, a rate outside the list")
+            << QStringList{u"Port=ttyUSB1"_s, u"BaudRate=12345"_s, u"Parity=even"_s}
+            << QStringList{u"SP2/Port=ttyUSB1"_s, u"SP2/BaudRate=Custom"_s, u"SP2/CustomBaudRate=12345"_s,
+                           u"SP2/Parity=Even"_s, u"SP2/DataBits=8"_s}
+            << QString();
+        QTest::newRow("position above 1000")
+            << QStringList{u"TelKzd=5"_s, u"TelVeg=1001"_s} << QStringList()
+            << u"TelVeg=1001: Hibás! (nem 0 és 1000 közötti valós-egész szám) (lehet: 0..1000)"_s;
+        QTest::newRow("position out of 32 bits")
+            << QStringList{u"TelKzd=4294967322"_s} << QStringList() << u"TelKzd=4294967322: Hibás!"_s;
+        QTest::newRow("unknown type") << QStringList{u"KIND=1-003-01"_s} << QStringList()
+                                      << u"KIND=1-003-01: nem telefonközpont típus"_s;
+        QTest::newRow("line end") << QStringList{u"LineFd=2"_s} << QStringList()
+                                  << u"LineFd=2: nem 0 vagy 1"_s;
+        QTest::newRow("blank the file cannot keep")
+            << QStringList{u"DatVal= "_s} << QStringList()
+            << u"DatVal= : a Kalvix.ini nem őrzi meg a szóközt az érték elején és végén"_s;
+        QTest::newRow("data bits") << QStringList{u"DataBits=9"_s} << QStringList()
+                                   << u"DataBits=9: nem választható érték"_s;
+        QTest::newRow("unknown key") << QStringList{u"Colour=red"_s} << QStringList()
+                                     << u"Ismeretlen beállítás: Colour=red"_s;
+        QTest::newRow("no equals sign")
+            << QStringList{u"KIND"_s} << QStringList() << u"Ismeretlen beállítás: KIND"_s;
+    }
+    void values()
+    {
+        QFETCH(QStringList, assignments);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, refusal);
+        TempFolder folder;
+        const QByteArray before = "[OTHER]\r\nKIND=1-002-01\r\n";
+        folder.write(u"Kalvix.ini"_s, before);
+        QStringList arguments{u"--folder"_s, folder.path()};
+        for (const QString& assignment : assignments)
+            arguments += {u"--set"_s, assignment};
+        const ProgramRun run = runKalvix(arguments);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.errors.startsWith(refusal), qPrintable(run.errors));
+            // All or nothing.
+            QCOMPARE(folder.read(u"Kalvix.ini"_s), before);
+            return;
+        }
+        QCOMPARE(run.exitCode, 0);
+        const IniFile ini(folder.file(u"Kalvix.ini"_s));
+        for (const QString& item : stored) {
+            const QString section = item.section(u'/', 0, 0);
+            const QString key = item.section(u'/', 1).section(u'=', 0, 0);
+            QCOMPARE(ini.readString(section, key), item.section(u'=', 1));
+            QVERIFY(ini.readSection(section).contains(key)); // spelt as the file keeps it
+        }
+        // What the program runs with is what was set.
+        const LayoutReading layout = readLayoutChecked(ini);
+        QVERIFY(layout.refusals.isEmpty());
+    }
+
+    void needsTheSettingsFile()
+    {
+        TempFolder folder;
+        const ProgramRun run = runKalvix({u"--folder"_s, folder.path(), u"--set"_s, u"KIND=1-002-01"_s});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.errors.startsWith(u"A programhoz tartozó Kalvix.ini fájl hiányzik!"_s));
+        QCOMPARE(folder.names(), QStringList());
+    }
+};
+
+// What a run without a window refuses, says or lists on standard error.
+class TestUnattended : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Without a PBX type the collector would pass every line through as the
+    // test type: a run without a window says why it does not start.
+    void unusableSettings_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QByteArray>("settings"); // "<folder>": Kalvix.ini is a folder
+        QTest::addColumn<QString>("message");
+        const QString feed = u"--feed"_s;
+        QTest::newRow("empty") << feed << QByteArray() << u"A Kalvix.ini üres: "_s;
+        QTest::newRow("blank lines only") << feed << QByteArray("\r\n  \r\n") << u"A Kalvix.ini üres: "_s;
+        QTest::newRow("junk") << feed << QByteArray("\x89PNG\r\n\x1a\n\0\0junk")
+                              << u"A Kalvix.ini nem a Kalvix beállításait tartalmazza"_s;
+        QTest::newRow("a folder") << feed << QByteArray("<folder>")
+                                  << u"A Kalvix.ini nem fájl, hanem mappa: "_s;
+        QTest::newRow("no type") << feed << QByteArray("[OTHER]\r\nRUN=1\r\n")
+                                 << u"A telefonközpont típusa nincs megadva a Kalvix.ini-ben"_s;
+        QTest::newRow("unknown type") << feed << QByteArray("[OTHER]\r\nKIND=abc\r\n")
+                                      << u"A Kalvix.ini-ben megadott telefonközpont típus ismeretlen: abc"_s;
+        QTest::newRow("headless without a type")
+            << u"--headless"_s << QByteArray("[OTHER]\r\nMSG1=0\r\n[SP2]\r\nPort=ttyS0\r\n")
+            << u"A telefonközpont típusa nincs megadva a Kalvix.ini-ben"_s;
+    }
+    void unusableSettings()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, message);
+        TempFolder folder;
+        if (settings == "<folder>")
+            QVERIFY(QDir(folder.path()).mkdir(u"Kalvix.ini"_s));
+        else
+            folder.write(u"Kalvix.ini"_s, settings);
+        folder.write(u"pbx.txt"_s, "23/05/25 09:05pm 201  01 06301234567          00:02'25\r\n");
+        QStringList arguments{u"--folder"_s, folder.path(), mode};
+        if (mode == u"--feed")
+            arguments.append(folder.file(u"pbx.txt"_s));
+        const ProgramRun run = runKalvix(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+        // Nothing was created: no working files, no lock.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{u"Kalvix.ini"_s, u"pbx.txt"_s}));
+    }
+
+    // A file whose lines end in LF only: the end of the run says how much
+    // text got no line end, where it went, and why that may be.
+    void lineFeedOnlyFileIsReported()
+    {
+        TempFolder folder;
+        folder.write(u"Kalvix.ini"_s, "[OTHER]\r\nKIND=1-002-01\r\n");
+        QByteArray text;
+        for (int i = 0; i < 3; ++i)
+            text += "23/05/25  9:05PM 201  01 06301234567          00:02'25\n";
+        folder.write(u"pbx.txt"_s, text);
+        const ProgramRun run =
+            runKalvix({u"--folder"_s, folder.path(), u"--feed"_s, folder.file(u"pbx.txt"_s)});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errors.contains(u"165 karakter nem kapott sorvéget (a várt sorvég: CR LF), ezek a hibás "
+                                     u"rekordok közé kerültek: "_s +
+                                     folder.path() + u"/KVerrs.txt"_s),
+                 qPrintable(run.errors));
+        QVERIFY(run.errors.contains(u"csak LF"_s));
+        QCOMPARE(folder.read(u"KVerrs.txt"_s), text + "\r\n");
+        QCOMPARE(folder.read(u"KVdata.txt"_s), QByteArray());
+    }
+
+    // A folder the collector may not write is reported as such, not as a
+    // folder another collector works in.
+    void unwritableFolder()
+    {
+        TempFolder folder;
+        folder.write(u"Kalvix.ini"_s, "[OTHER]\r\nKIND=1-002-01\r\n");
+        folder.write(u"pbx.txt"_s, "x\r\n");
+        QStringList prefix;
+        if (::geteuid() == 0) {
+            // The administrator may write anywhere: run as a user who may not.
+            QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ExeOwner | QFile::ReadOther |
+                                                             QFile::ExeOther));
+            prefix = QStringList{u"runuser"_s, u"-u"_s, u"nobody"_s, u"--"_s};
+        } else {
+            QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const ProgramRun run =
+            runKalvix({u"--folder"_s, folder.path(), u"--feed"_s, folder.file(u"pbx.txt"_s)}, prefix);
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.startsWith(u"A Kalvix mappája nem írható (nincs írási jog, vagy csak olvasható a "
+                                       u"lemez): "_s +
+                                       folder.path()),
+                 qPrintable(run.errors));
+        QVERIFY(!run.errors.contains(u"már fut"_s));
+    }
+
+    // Records that cannot be written by the end (a full disk) are listed on
+    // standard error exactly as they would have been written, one a line, and
+    // the exit status is 1.
+    void unwrittenRecordsAreListedOnStandardError()
+    {
+        TempFolder folder;
+        folder.write(u"Kalvix.ini"_s, "[OTHER]\r\nKIND=1-999-01\r\n");
+        QVERIFY(QFile::link(u"/dev/full"_s, folder.file(u"KVdata.txt"_s)));
+        folder.write(u"pbx.txt"_s,
+                     pbxRecord("22/05/25", "08:02am", "201", "01", "0612345678", "00:01'12") + "\r\n" +
+                         pbxRecord("22/05/25", "08:03am", "202", "01", "0612345679", "00:01'13") + "\r\n");
+        const ProgramRun run =
+            runKalvix({u"--folder"_s, folder.path(), u"--feed"_s, folder.file(u"pbx.txt"_s)});
+        QCOMPARE(run.exitCode, 1);
+        const QStringList lines = run.errors.split(u'\n');
+        const qsizetype header = lines.indexOf(u"2 rekord nem volt kiírható a program bezárásakor:"_s);
+        QVERIFY2(header >= 0, qPrintable(run.errors));
+        QCOMPARE(
+            lines.mid(header + 1, 2),
+            (QStringList{
+                recordLine(u"05/22/25"_s, u"08:02DE"_s, u"201"_s, u"01"_s, u"0612345678"_s, u"00:01'12"_s),
+                recordLine(u"05/22/25"_s, u"08:03DE"_s, u"202"_s, u"01"_s, u"0612345679"_s, u"00:01'13"_s)}));
+    }
+};
+
 REGISTER_TEST(TestHeadless)
+REGISTER_TEST(TestSet)
+REGISTER_TEST(TestUnattended)
 REGISTER_TEST(TestFeed)
 REGISTER_TEST(TestInstall)
 REGISTER_TEST(TestCommandLine)

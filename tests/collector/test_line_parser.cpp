@@ -379,26 +379,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("fields"); // date, time, extension, trunk, number, duration, account
         QTest::addColumn<bool>("bad");
+        QTest::addColumn<QStringList>("defects");
         QTest::newRow("plain call")
             << u"23/05/25  9:05PM 201  01 06301234567          00:02'25 ....\r\n"_s
             << QStringList{u"05/23/25"_s, u" 9:05PM"_s, u"201"_s, u"01"_s, u"06301234567         "_s,
                            u"00:02'25"_s, u"...."_s}
-            << false;
+            << false << QStringList();
         QTest::newRow("account code")
             << u"01/06/25 10:24AM *12  02 0036123456789        00:10'00\r\n"_s
             << QStringList{u"06/01/25"_s, u"10:24AM"_s, u"X12 "_s, u"02"_s, u"0036123456789       "_s,
                            u"00:10'00"_s, u"12 "_s}
-            << false;
-        QTest::newRow("short line") << u"01/06/25\r\n"_s
-                                    << QStringList{u"06/01/25"_s, u"\n"_s,   QString(), QString(),
-                                                   QString(),     QString(), u"...."_s}
-                                    << false;
+            << false << QStringList();
+        // The line end would split the record line in two.
+        QTest::newRow("short line: the line end falls into a field")
+            << u"01/06/25\r\n"_s
+            << QStringList{u"06/01/25"_s, u"\n"_s, QString(), QString(), QString(), QString(), u"...."_s}
+            << true << QStringList{u"Időpont mezőben pontosvessző vagy sorvég karakter van: <LF>"_s};
+        // The import would cut the record line at the ";".
+        QTest::newRow("semicolon in the number")
+            << u"23/05/25  9:05PM 201  01 06;1'2\"45678         00:02'25\r\n"_s
+            << QStringList{u"05/23/25"_s, u" 9:05PM"_s, u"201"_s, u"01"_s, u"06;1'2\"45678        "_s,
+                           u"00:02'25"_s, u"...."_s}
+            << true
+            << QStringList{
+                   u"Tel.szám mezőben pontosvessző vagy sorvég karakter van: 06;1'2\"45678        "_s};
     }
     void fixedColumns()
     {
         QFETCH(QString, line);
         QFETCH(QStringList, fields);
         QFETCH(bool, bad);
+        QFETCH(QStringList, defects);
         LineParser parser;
         parser.setPbxType(PbxType::fromCode(u"1-002-01"_s));
         const ParsedLine parsed = parser.parse(line);
@@ -407,7 +418,84 @@ private Q_SLOTS:
         QCOMPARE((QStringList{f.date, f.time, f.extension, f.trunk, f.number, f.duration, f.account}),
                  fields);
         QCOMPARE(parsed.bad, bad);
-        QVERIFY(parsed.defects.isEmpty());
+        QCOMPARE(parsed.defects, defects);
+    }
+
+    // No ";", CR or LF reaches a field of a fixed-width record line; the
+    // semicolon record removes the ";" itself, but not a line end.
+    void fieldCharactersThatWouldSplitTheLine_data()
+    {
+        QTest::addColumn<int>("outputMode");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("defects");
+        const QString message = u"Tel.szám mezőben pontosvessző vagy sorvég karakter van: "_s;
+        QTest::newRow("fixed width, semicolon") << 1 << u"06;12"_s << QStringList{message + u"06;12"_s};
+        QTest::newRow("day of receipt, semicolon") << 0 << u"06;12"_s << QStringList{message + u"06;12"_s};
+        QTest::newRow("semicolon record, semicolon") << 2 << u"06;12"_s << QStringList();
+        QTest::newRow("semicolon record, lone LF")
+            << 2 << u"06\n12"_s << QStringList{message + u"06<LF>12"_s};
+        QTest::newRow("fixed width, lone CR") << 1 << u"06\r12"_s << QStringList{message + u"06<CR>12"_s};
+        QTest::newRow("fixed width, clean") << 1 << u"0612"_s << QStringList();
+    }
+    void fieldCharactersThatWouldSplitTheLine()
+    {
+        QFETCH(int, outputMode);
+        QFETCH(QString, number);
+        QFETCH(QStringList, defects);
+        Record record;
+        record.number = number;
+        const ParsedLine parsed = parseConfigured(record, {}, outputMode);
+        QCOMPARE(parsed.defects, defects);
+        QCOMPARE(parsed.bad, !defects.isEmpty());
+    }
+
+    // Discarded text that ends no line is taken at once; the line end that
+    // would have closed it is dropped when it comes next, whole or split.
+    void unfinishedTextAndItsLineEnd_data()
+    {
+        QTest::addColumn<QString>("discarded");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("line"); // the line the next text gives
+        QTest::newRow("line end follows") << u"noise"_s << u"\r\nA\r\n"_s << u"noise"_s << u"A\r\n"_s;
+        QTest::newRow("line end split by the cut")
+            << u"noise\r"_s << u"\nA\r\n"_s << u"noise\r"_s << u"A\r\n"_s;
+        QTest::newRow("no line end follows") << u"noise"_s << u"A\r\n"_s << u"noise"_s << u"A\r\n"_s;
+        QTest::newRow("CR that was no line end") << u"noise\r"_s << u"A\r\n"_s << u"noise\r"_s << u"A\r\n"_s;
+    }
+    void unfinishedTextAndItsLineEnd()
+    {
+        QFETCH(QString, discarded);
+        QFETCH(QString, next);
+        QFETCH(QString, taken);
+        QFETCH(QString, line);
+        LineParser parser;
+        QVERIFY(!parser.takeLine(discarded));
+        QCOMPARE(parser.takeUnfinished(), taken);
+        QCOMPARE(parser.remainder(), QString());
+        QCOMPARE(parser.takeLine(next).value_or(QString()), line);
+        QCOMPARE(parser.remainder(), QString());
+    }
+
+    // Many lines and pieces in any cutting give the lines in order, with the
+    // line end found across the cuts.
+    void assemblesManyPieces()
+    {
+        QString text;
+        for (int i = 0; i < 2000; ++i)
+            text += u"line "_s + QString::number(i) + u"\r\n"_s;
+        for (int width : {1, 2, 7, 1000, int(text.size())}) {
+            LineParser parser;
+            QStringList lines;
+            for (qsizetype at = 0; at < text.size(); at += width) {
+                if (auto line = parser.takeLine(text.mid(at, width)))
+                    lines.append(*line);
+                while (parser.hasCompleteLine())
+                    lines.append(*parser.takeLine(QString()));
+            }
+            QCOMPARE(lines.size(), 2000);
+            QCOMPARE(lines.join(QString()), text);
+        }
     }
 
     void pbxTypes_data()

@@ -376,14 +376,41 @@ private Q_SLOTS:
         QVERIFY(second->FormCreate());
     }
 
+    // A configured layout with columns out of range is refused as the
+    // settings dialog refuses them: one warning naming them, and 0 in force.
+    void layoutColumnsOutOfRangeAreRefusedAtStart()
+    {
+        ProgramFolder f{u"[OTHER]\r\nKIND=1-999-01\r\nMSG1=0\r\nRUN=0\r\n[KIND999]\r\nTelKzd=2147483647\r\n"
+                        u"TelVeg=-2147483648\r\nTrtVeg=4294967350\r\n"_s};
+        auto program = f.program(CollectorProgram::Reception::None);
+        QVERIFY(program->FormCreate());
+        QCOMPARE(f.reporter.messages.size(), 1);
+        QCOMPARE(f.reporter.messages[0].kind, u'F');
+        QCOMPARE(f.reporter.messages[0].text,
+                 u"A Kalvix.ini egyéni beállításában hibás oszlop érték van, helyette 0 érvényes:;"
+                 u"KIND999 / TelKzd = 2147483647: Hibás! (nem 0 és 1000 közötti valós-egész szám);"
+                 u"KIND999 / TelVeg = -2147483648: Hibás! (nem 0 és 1000 közötti valós-egész szám);"
+                 u"KIND999 / TrtVeg = 4294967350: Hibás! (nem 0 és 1000 közötti valós-egész szám)"_s);
+        const CallRecordLayout& layout = program->collector().parser().layout();
+        QCOMPARE(layout.number.first, 0);
+        QCOMPARE(layout.number.last, 0);
+        QCOMPARE(layout.duration.last, 0); // not 54, the value narrowed to 32 bits
+        program->feed(u"23/05/25 09:05pm 201  01 06301234567          00:02'25\r\n"_s);
+        QVERIFY(program->FormDestroy());
+    }
+
     void textWithoutLineEndIsKeptAtTheEnd()
     {
         ProgramFolder f;
         auto program = f.program(CollectorProgram::Reception::None);
         QVERIFY(program->FormCreate());
         program->feed(QString(1030, u'x') + u"tail"_s);
+        // The piece the splitter gave up on is in the error log at once.
+        QCOMPARE(f.folder.read(u"KVerrs.txt"_s), QByteArray(1024, 'x') + "\r\n");
         QVERIFY(program->FormDestroy());
-        QCOMPARE(f.folder.read(u"KVerrs.txt"_s), QByteArray(1030, 'x') + "tail\r\n");
+        QCOMPARE(f.folder.read(u"KVerrs.txt"_s),
+                 QByteArray(1024, 'x') + "\r\n" + QByteArray(6, 'x') + "tail\r\n");
+        QCOMPARE(program->collector().unfinishedCharacters(), 1034);
         // Feeding leaves the run switch alone.
         QVERIFY(!f.ini().valueExists(u"OTHER"_s, u"RUN"_s));
     }

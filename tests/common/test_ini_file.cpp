@@ -104,6 +104,42 @@ private Q_SLOTS:
         QCOMPARE(folder.names(), QStringList{u"k.ini"_s});
     }
 
+    // A settings file that holds passwords is created for its owner only; a
+    // file that exists keeps the permission bits it was given, whatever the
+    // mode asked for new files.
+    void permissionBits_data()
+    {
+        QTest::addColumn<int>("existing"); // -1: the file is new
+        QTest::addColumn<int>("newFileMode");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("new, owner only") << -1 << kOwnerOnlyFileMode << 0600;
+        QTest::newRow("new, owner and group") << -1 << kOwnerAndGroupFileMode << 0640;
+        QTest::newRow("new, by the umask") << -1 << kFileModeByUmask << 0644;
+        QTest::newRow("existing group-readable stays") << 0640 << kOwnerOnlyFileMode << 0640;
+        QTest::newRow("existing owner-only stays") << 0600 << kFileModeByUmask << 0600;
+    }
+    void permissionBits()
+    {
+        QFETCH(int, existing);
+        QFETCH(int, newFileMode);
+        QFETCH(int, expected);
+        const mode_t oldMask = ::umask(022);
+        TempFolder folder;
+        const QString path = folder.file(u"Kalvix.ini"_s);
+        if (existing >= 0) {
+            folder.write(u"Kalvix.ini"_s, "[ADMIN]\r\n");
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(existing)), 0);
+        }
+        IniFile ini(path, IniFile::Encoding::Windows1250, newFileMode);
+        const Result<> written = ini.writeString(u"ADMIN"_s, u"NEV1"_s, u"x"_s);
+        const Result<> again = ini.writeString(u"ADMIN"_s, u"PWD1"_s, u"y"_s);
+        ::umask(oldMask);
+        QVERIFY(written && again);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), expected);
+    }
+
     // Many values in one replacement end in the same file as one write each,
     // new sections and repeated keys included; a snapshot reads as the file does.
     void batchWriteAndSnapshotMatchSingleOperations()

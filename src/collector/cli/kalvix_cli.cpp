@@ -6,6 +6,7 @@
 #include "collector/core/collector_settings.h"
 #include "collector/core/pbx_type.h"
 #include "collector/core/serial_settings.h"
+#include "collector/core/settings_command.h"
 #include "common/core/cp1250.h"
 #include "common/core/file_io.h"
 #include "common/core/terminal.h"
@@ -32,6 +33,46 @@ QTextStream& errorOut()
 QString settingsPath(const KalvixCommand& command)
 {
     return command.folder + u'/' + kSettingsFileName;
+}
+
+QString settableKeysHelp()
+{
+    QStringList keys;
+    for (const SettableKey& key : settableKeys())
+        keys.append(key.key);
+    return u"Kulcsok: "_s + keys.join(u", "_s) + u'.';
+}
+
+// A run without a window needs a settings file that names the PBX type.
+bool settingsUsable(const KalvixCommand& command)
+{
+    if (const auto problem = unattendedSettingsProblem(IniFile(settingsPath(command)))) {
+        errorOut() << *problem << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+QString lineEndName(const QString& lineEnd)
+{
+    return lineEnd == kLineEndLfCr ? u"LF CR"_s : u"CR LF"_s;
+}
+
+// Where the text went that no line end closed, and the likely reason.
+void reportUnfinished(CollectorProgram& program, const QString& fed)
+{
+    const qint64 characters = program.collector().unfinishedCharacters();
+    if (characters == 0)
+        return;
+    const QString lineEnd = program.collector().parser().lineEnd();
+    errorOut() << characters << u" karakter nem kapott sorvéget (a várt sorvég: "_s << lineEndName(lineEnd)
+               << u"), ezek a hibás rekordok közé kerültek: "_s << program.folder() << u"/KVerrs.txt"_s
+               << Qt::endl;
+    if (fed.contains(u'\n') && !fed.contains(lineEnd))
+        errorOut() << u"A fájl sorai nem "_s << lineEndName(lineEnd)
+                   << u" sorvéggel végződnek (csak LF: Linux szerkesztő?). Alakítsa át (pl. unix2dos), "
+                      u"vagy egyéni beállításnál adja meg a telefonközpont sorvégét (--set LineFd=...)."_s
+                   << Qt::endl;
 }
 
 } // namespace
@@ -66,8 +107,11 @@ Result<KalvixCommand> parseKalvixCommandLine(const QStringList& arguments)
                                   u"kód"_s);
     const QCommandLineOption port(u"port"_s, u"Telepítéskor: a soros port (pl. ttyUSB0)."_s, u"port"_s);
     const QCommandLineOption baud(u"baud"_s, u"Telepítéskor: az adatsebesség (alapérték 9600)."_s, u"baud"_s);
+    const QCommandLineOption set(
+        u"set"_s, u"Egy beállítás írása a Kalvix.ini-be (ismételhető). "_s + settableKeysHelp(),
+        u"KULCS=ÉRTÉK"_s);
     parser.addOptions(
-        {help, folder, headless, retry, feed, install, administrator, password, kind, port, baud});
+        {help, folder, headless, retry, feed, install, administrator, password, kind, port, baud, set});
     if (!parser.parse(arguments))
         return std::unexpected(u"Hibás parancssor: "_s + parser.errorText() + u" (súgó: --help)"_s);
     if (!parser.positionalArguments().isEmpty())
@@ -82,15 +126,19 @@ Result<KalvixCommand> parseKalvixCommandLine(const QStringList& arguments)
             arguments.isEmpty() ? u"kalvix"_s : QFileInfo(arguments.first()).fileName());
         return command;
     }
-    const int modes = int(parser.isSet(headless)) + int(parser.isSet(feed)) + int(parser.isSet(install));
+    const int modes = int(parser.isSet(headless)) + int(parser.isSet(feed)) + int(parser.isSet(install)) +
+                      int(parser.isSet(set));
     if (modes > 1)
-        return std::unexpected(u"A --headless, --feed és --install közül csak egy adható meg."_s);
+        return std::unexpected(u"A --headless, --feed, --install és --set közül csak egy adható meg."_s);
     if (parser.isSet(headless))
         command.mode = KalvixCommand::Mode::Headless;
     else if (parser.isSet(feed))
         command.mode = KalvixCommand::Mode::Feed;
     else if (parser.isSet(install))
         command.mode = KalvixCommand::Mode::Install;
+    else if (parser.isSet(set))
+        command.mode = KalvixCommand::Mode::Set;
+    command.assignments = parser.values(set);
     const bool installOnly = parser.isSet(administrator) || parser.isSet(password) || parser.isSet(kind) ||
                              parser.isSet(port) || parser.isSet(baud);
     if (installOnly && command.mode != KalvixCommand::Mode::Install)
@@ -109,8 +157,10 @@ Result<KalvixCommand> parseKalvixCommandLine(const QStringList& arguments)
     if (parser.isSet(password))
         command.password = parser.value(password);
     command.kind = parser.value(kind);
-    if (!command.kind.isEmpty() && pbxTypeTextOf(command.kind).isEmpty())
-        return std::unexpected(u"Ismeretlen telefonközpont-típus: "_s + command.kind + u". Választható: "_s +
+    if (!command.kind.isEmpty() && !isValidPbxTypeCode(command.kind))
+        return std::unexpected(u"Ismeretlen telefonközpont-típus: "_s + command.kind +
+                               u". A típus A-TTT-MM alakú (TTT: 000, 001, 002 vagy 999; MM: 00, 01 vagy 02), "
+                               u"például "_s +
                                pbxTypeListTexts().join(u", "_s));
     command.port = parser.value(port);
     if (parser.isSet(baud)) {
@@ -136,6 +186,8 @@ int runHeadless(const KalvixCommand& command)
     QObject::connect(&stop, &SignalWatcher::received, &stop, [](int) { QCoreApplication::quit(); });
 
     errorOut() << u"Kalvix ablak nélkül: "_s << command.folder << Qt::endl;
+    if (!settingsUsable(command))
+        return 1;
     if (!program.settings().sectionExists(kSectionPort) && program.settings().exists())
         errorOut() << u"A Kalvix.ini-ben nincs soros port beállítás (SP2), az alapértékekkel indul: "_s
                    << describePortSettings(SerialPortSettings()) << Qt::endl;
@@ -160,19 +212,48 @@ int runFeed(const KalvixCommand& command)
         errorOut() << u"A fájl nem nyitható meg: "_s << input.fileName() << Qt::endl;
         return 1;
     }
+    if (!settingsUsable(command))
+        return 1;
     PrintingView view;
     CollectorProgram program(command.folder, view, {CollectorProgram::Reception::None, 5, {}});
     if (!program.FormCreate()) {
         errorOut() << settingsPath(command) << Qt::endl;
         return 1;
     }
-    program.feed(cp1250::decode(input.readAll()));
-    return program.FormDestroy() ? 0 : 1;
+    const QString fed = cp1250::decode(input.readAll());
+    program.feed(fed);
+    const bool closed = program.FormDestroy();
+    reportUnfinished(program, fed);
+    return closed ? 0 : 1;
 }
 
 // ---- installation ----
 
 namespace {
+
+// The folders an installation makes for its settings file; unless kept, they
+// go again (innermost first), so a failed installation leaves no empty folder.
+class CreatedFolders {
+public:
+    bool make(const QString& folder)
+    {
+        for (QDir dir(folder); !dir.exists(); dir.setPath(QFileInfo(dir.absolutePath()).path())) {
+            m_made.prepend(dir.absolutePath());
+            if (dir.isRoot())
+                break;
+        }
+        return QDir().mkpath(folder);
+    }
+    void keep() { m_made.clear(); }
+    ~CreatedFolders()
+    {
+        for (auto folder = m_made.crbegin(); folder != m_made.crend(); ++folder)
+            QDir().rmdir(*folder);
+    }
+
+private:
+    QStringList m_made; // outermost first
+};
 
 struct Credentials {
     QString name;
@@ -208,7 +289,8 @@ Result<> writeNewSettings(const KalvixCommand& command, const Credentials& c)
     const QString finalPath = settingsPath(command);
     const QString newPath = finalPath + u".new"_s;
     QFile::remove(newPath);
-    IniFile ini(newPath);
+    // The file holds the administrators' reversible passwords: for the owner only.
+    IniFile ini(newPath, IniFile::Encoding::Windows1250, kOwnerOnlyFileMode);
     auto result = storeAdministrator(ini, 1, c.name, c.password, c.passwordAgain);
     if (result && !command.kind.isEmpty())
         result = ini.writeString(kSectionOther, kKeyKind, command.kind);
@@ -236,7 +318,8 @@ int runInstall(const KalvixCommand& command)
         errorOut() << u"A Kalvix.ini már létezik, nem íródik felül: "_s << path << Qt::endl;
         return 1;
     }
-    if (!QDir().mkpath(command.folder)) {
+    CreatedFolders created;
+    if (!created.make(command.folder)) {
         errorOut() << u"A mappa nem hozható létre: "_s << command.folder << Qt::endl;
         return 1;
     }
@@ -249,7 +332,32 @@ int runInstall(const KalvixCommand& command)
         errorOut() << written.error() << Qt::endl;
         return 1;
     }
+    created.keep();
     errorOut() << u"Kalvix.ini elkészült: "_s << path << Qt::endl;
+    return 0;
+}
+
+int runSet(const KalvixCommand& command)
+{
+    IniFile ini(settingsPath(command), IniFile::Encoding::Windows1250, kOwnerOnlyFileMode);
+    if (!QFileInfo(ini.path()).isFile()) {
+        errorOut() << u"A programhoz tartozó Kalvix.ini fájl hiányzik! "_s << ini.path()
+                   << u" (létrehozás: kalvix --install)"_s << Qt::endl;
+        return 1;
+    }
+    const auto values = settingsToStore(ini, command.assignments);
+    if (!values) {
+        errorOut() << values.error() << Qt::endl;
+        return 1;
+    }
+    if (const Result<> written = ini.writeValues(*values); !written) {
+        errorOut() << written.error() << Qt::endl;
+        return 1;
+    }
+    for (const IniFile::Value& value : *values)
+        errorOut() << u"Kalvix.ini ["_s << value.section << u"] "_s << value.key << u'=' << value.value
+                   << Qt::endl;
+    errorOut() << u"A futó Kalvix a következő indításakor veszi át a beállításokat."_s << Qt::endl;
     return 0;
 }
 
@@ -264,12 +372,16 @@ int runWithoutWindow(KalvixCommand command)
         return runFeed(command);
     case KalvixCommand::Mode::Install:
         return runInstall(command);
+    case KalvixCommand::Mode::Set:
+        return runSet(command);
     case KalvixCommand::Mode::Help:
         QTextStream(stdout) << command.text;
         return 0;
     case KalvixCommand::Mode::Window:
         break;
     }
-    errorOut() << u"Ablak nélkül: --headless, --feed <fájl> vagy --install (súgó: --help)."_s << Qt::endl;
+    errorOut()
+        << u"Ablak nélkül: --headless, --feed <fájl>, --install vagy --set KULCS=ÉRTÉK (súgó: --help)."_s
+        << Qt::endl;
     return 2;
 }

@@ -14,6 +14,7 @@ struct KalvixCommand {
         Headless, // reception without a window, until SIGTERM or SIGINT
         Feed,     // a file of PBX text through the collector, then the end
         Install,  // creates Kalvix.ini with administrator entry 1
+        Set,      // writes settings given as KEY=VALUE into Kalvix.ini
         Help,     // text holds the help
     };
     Mode mode = Mode::Window;
@@ -26,6 +27,8 @@ struct KalvixCommand {
     QString kind;
     QString port;
     qint32 baudRate = 0;
+    // Set
+    QStringList assignments;
     QString text;
 };
 
@@ -42,4 +45,5 @@ Result<KalvixCommand> parseKalvixCommandLine(const QStringList& arguments);
 int runHeadless(const KalvixCommand& command);
 int runFeed(const KalvixCommand& command);
 int runInstall(const KalvixCommand& command);
+int runSet(const KalvixCommand& command);
 int runWithoutWindow(KalvixCommand command);

@@ -7,6 +7,8 @@
 #include "common/core/messages.h"
 #include "common/core/text_utils.h"
 
+#include <QTextStream>
+
 using namespace Qt::StringLiterals;
 
 CallRecordCollector::CallRecordCollector(const QString& folder, CollectorView& view,
@@ -15,14 +17,32 @@ CallRecordCollector::CallRecordCollector(const QString& folder, CollectorView& v
 {
 }
 
-void CallRecordCollector::IniLoad(const IniFile& ini)
+QStringList CallRecordCollector::IniLoad(const IniFile& ini)
 {
-    m_parser.setLayout(readLayout(ini));
+    const LayoutReading reading = readLayoutChecked(ini);
+    m_parser.setLayout(reading.layout);
+    return reading.refusals;
 }
 
 void CallRecordCollector::open()
 {
-    afterWrite(m_writer.open());
+    const Result<> opened = m_writer.open();
+    const int mode = m_parser.pbxType().outputMode;
+    RecordWriter::Leftovers leftovers;
+    leftovers.lineEnds = QStringList{u"\r\n"_s, m_parser.lineEnd()};
+    leftovers.keyOf = [mode](int kind, const QStringList& lines, const QDate& lastWritten) {
+        // Every line of the good-record file is a good record; in the error log
+        // only a line with the shape of one can be told from a bad record.
+        if (kind == DataPacket)
+            return keyOfLastRecord(mode, lines.last(), lastWritten);
+        for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+            if (isGoodRecordLine(mode, *line))
+                return keyOfLastRecord(mode, *line, lastWritten);
+        }
+        return QString();
+    };
+    const Result<> taken = m_writer.takeUpLeftovers(leftovers);
+    afterWrite(opened ? taken : opened);
 }
 
 void CallRecordCollector::ProcessReceived(int kind, const QString& text)
@@ -51,13 +71,27 @@ void CallRecordCollector::processPendingLines()
 
 void CallRecordCollector::process(int kind, const QString& text)
 {
-    const std::optional<QString> line = m_parser.takeLine(text);
-    if (!line)
+    if (const std::optional<QString> line = m_parser.takeLine(text)) {
+        const ParsedLine parsed = m_parser.parse(*line);
+        for (const QString& defect : parsed.defects)
+            m_view.ShowLineError(defect);
+        fileRecord(kind, parsed);
+    }
+    // Discarded text that ends no line goes on at once instead of being held
+    // until a line end comes (which may be never): time and memory stay
+    // linear in what is received, and the text is on the disk.
+    if (kind == Discarded && !m_parser.hasCompleteLine())
+        fileUnfinished(m_parser.takeUnfinished());
+}
+
+void CallRecordCollector::fileUnfinished(const QString& text)
+{
+    if (text.isEmpty())
         return;
-    const ParsedLine parsed = m_parser.parse(*line);
-    for (const QString& defect : parsed.defects)
-        m_view.ShowLineError(defect);
-    fileRecord(kind, parsed);
+    m_unfinishedCharacters += text.size();
+    m_view.ShowLineError(u"Sorvég nélküli adat a KVerrs.txt fájlba: "_s + QString::number(text.size()) +
+                         u" karakter"_s);
+    afterWrite(m_writer.file(Discarded, true, text + u"\r\n"_s, QString(), QString()));
 }
 
 void CallRecordCollector::fileRecord(int kind, const ParsedLine& parsed)
@@ -65,8 +99,10 @@ void CallRecordCollector::fileRecord(int kind, const ParsedLine& parsed)
     const int mode = m_parser.pbxType().outputMode;
     const RecordLine record = buildRecordLine(mode, parsed, Clock::today());
     const bool bad = parsed.bad || !IsValidDate(record.date.checkDate, false);
-    // Pass-through lines keep the PBX's own line end.
-    const QString text = record.text.contains(m_parser.lineEnd()) ? record.text : record.text + u"\r\n"_s;
+    // Pass-through lines keep the PBX's own line end. A record line that only
+    // holds the line end inside (a line end cut into a field) still gets one,
+    // so the next record never continues its line.
+    const QString text = record.text.endsWith(m_parser.lineEnd()) ? record.text : record.text + u"\r\n"_s;
     const QString display = bad ? QString() : displayText(mode, record);
     afterWrite(m_writer.file(kind, bad, text, record.date.key, display));
 }
@@ -93,11 +129,16 @@ void CallRecordCollector::afterWrite(const Result<>& result)
 bool CallRecordCollector::close()
 {
     processPendingLines();
-    const QString unfinished = m_parser.takeRemainder();
-    if (!unfinished.isEmpty())
-        afterWrite(m_writer.file(Discarded, true, unfinished + u"\r\n"_s, QString(), QString()));
+    fileUnfinished(m_parser.takeRemainder());
     const QStringList unwritten = m_writer.close();
     if (!unwritten.isEmpty()) {
+        // Standard error (a service's journal) keeps them exactly, one a line,
+        // so they can be put back into a record file.
+        QTextStream errors(stderr);
+        errors << QString::number(unwritten.size()) << u" rekord nem volt kiírható a program bezárásakor:"_s
+               << Qt::endl;
+        for (const QString& line : unwritten)
+            errors << QString(line).remove(u'\r').remove(u'\n') << Qt::endl;
         QString lines;
         for (const QString& line : unwritten)
             lines += u';' + TrimRightBlanks(QString(line).remove(u'\r').remove(u'\n').replace(u';', u','));

@@ -35,10 +35,13 @@ public:
     RecordWriter& writer() { return m_writer; }
 
     void setPbxType(const PbxType& type) { m_parser.setPbxType(type); }
-    // Loads the configured layout of section "KIND999" and its line end.
-    void IniLoad(const IniFile& ini);
+    // Loads the configured layout of section "KIND999" and its line end;
+    // returns the positions it refused (each counts as 0).
+    QStringList IniLoad(const IniFile& ini);
 
-    // Opens the working files; a failure is reported and the records wait.
+    // Opens the working files and takes up what an earlier run left in them
+    // (their date keys, a torn last line), by the PBX type and line end now
+    // in force; a failure is reported and the records wait.
     void open();
 
     // Processes at most one complete line: the received text is joined to
@@ -50,12 +53,18 @@ public:
 
     // At program end: pending lines are processed, text that never got a line
     // end goes to the error log, and the working files are closed into their
-    // dated files. False when some record could not be written.
+    // dated files. Records that could not be written are listed on standard
+    // error, exactly as they would have been written; false when there are any.
     bool close();
+
+    // How many characters went to the error log because no line end came for
+    // them (discarded pieces and what was left at the end).
+    qint64 unfinishedCharacters() const { return m_unfinishedCharacters; }
 
 private:
     void process(int kind, const QString& text);
     void fileRecord(int kind, const ParsedLine& parsed);
+    void fileUnfinished(const QString& text);
     void afterWrite(const Result<>& result);
 
     LineParser m_parser;
@@ -63,5 +72,6 @@ private:
     CollectorView& m_view;
     bool m_busy = false;
     bool m_writeFailing = false;
+    qint64 m_unfinishedCharacters = 0;
     std::deque<std::pair<int, QString>> m_input;
 };

@@ -52,8 +52,7 @@ bool CollectorProgram::FormCreate(const std::function<void()>& askPortSettings)
     }
     // Two collectors on one folder would write and close each other's files.
     if (!m_lock.tryLock()) {
-        ShowPlainMessage(
-            u"Ebben a mappában már fut egy Kalvix, ugyanazokat a fájlokat nem írhatja kettő: "_s + m_folder);
+        ShowPlainMessage(lockRefusal(m_lock.error(), m_folder));
         return false;
     }
     if (m_ini.sectionExists(kSectionPort))
@@ -67,13 +66,24 @@ bool CollectorProgram::FormCreate(const std::function<void()>& askPortSettings)
 
     const PbxType type = PbxType::fromCode(m_startup.kind);
     m_collector.setPbxType(type);
-    m_collector.open();
+    // The layout comes first: its line end tells where the working files'
+    // lines end when they are taken up.
     if (type.layoutType == kLayoutConfigured)
-        m_collector.IniLoad(m_ini);
+        loadLayout();
+    m_collector.open();
     applyLineEnd();
     m_created = true;
     openAtStart();
     return true;
+}
+
+void CollectorProgram::loadLayout()
+{
+    const QStringList refusals = m_collector.IniLoad(m_ini);
+    if (!refusals.isEmpty())
+        Uzenet(u"A Kalvix.ini egyéni beállításában hibás oszlop érték van, helyette 0 érvényes:;"_s +
+                   refusals.join(u';'),
+               u'F', u"R"_s);
 }
 
 void CollectorProgram::applyLineEnd()
@@ -188,7 +198,7 @@ void CollectorProgram::settingsConfirmed(const QString& typeText, const LayoutEd
     }
     if (isConfiguredType(m_startup.kind)) {
         reportWriteFailure(IniSave(m_ini, layout));
-        m_collector.IniLoad(m_ini);
+        loadLayout();
     } else {
         // The line end a start-up would take for this type.
         m_collector.parser().setLineEnd(kLineEndCrLf);

@@ -89,6 +89,7 @@ Q_SIGNALS:
     void status(const QString& text);
 
 private:
+    void loadLayout();
     void applyLineEnd();
     void openAtStart();
     void openContinuously();

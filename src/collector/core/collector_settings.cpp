@@ -11,8 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kHighestPosition = 1000;
-
 QString administratorKey(const QString& prefix, int entry)
 {
     return prefix + QString::number(entry);

@@ -43,8 +43,7 @@ struct LayoutEditorValues {
 // A position as its cell shows it: 0 is an empty cell.
 QString positionCellText(int position);
 
-// The check of an edited position cell.
-inline const QString kPositionCellRefusal = QStringLiteral("Hibás! (nem 0 és 1000 közötti valós-egész szám)");
+// The check of an edited position cell (the refusal text is in layout.h).
 struct PositionCellCheck {
     QString text; // what the cell holds afterwards
     bool refused; // the refusal message is to be shown

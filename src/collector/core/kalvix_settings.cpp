@@ -3,6 +3,9 @@
 #include "collector/core/pbx_type.h"
 #include "common/core/ini_file.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -86,4 +89,44 @@ Result<> markFirstStartDone(IniFile& ini)
     if (Result<> written = ini.writeBool(kSectionOther, kKeyFirstStartMessage, false); !written)
         return written;
     return ini.writeBool(kSectionOther, kKeyRun, false);
+}
+
+QString lockRefusal(QLockFile::LockError error, const QString& folder)
+{
+    switch (error) {
+    case QLockFile::LockFailedError:
+        return u"Ebben a mappában már fut egy Kalvix, ugyanazokat a fájlokat nem írhatja kettő: "_s + folder;
+    case QLockFile::PermissionError:
+        return u"A Kalvix mappája nem írható (nincs írási jog, vagy csak olvasható a lemez): "_s + folder;
+    default:
+        return u"A Kalvix mappájában nem hozható létre a Kalvix.lock fájl: "_s + folder;
+    }
+}
+
+std::optional<QString> unattendedSettingsProblem(const IniFile& ini)
+{
+    const QString path = ini.path();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return u"A programhoz tartozó Kalvix.ini fájl hiányzik! "_s + path;
+    if (info.isDir())
+        return u"A Kalvix.ini nem fájl, hanem mappa: "_s + path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"A Kalvix.ini nem olvasható: "_s + path + u" ("_s + file.errorString() + u')';
+    if (file.readAll().trimmed().isEmpty())
+        return u"A Kalvix.ini üres: "_s + path;
+    // An older version's type is converted at the start.
+    const qint64 oldType = ini.readInteger(kSectionOther, kKeyOldType, kOldTypeMigrated);
+    const QString kind = oldType != kOldTypeMigrated ? kindOfOldType(oldType).value_or(QString())
+                                                     : ini.readString(kSectionOther, kKeyKind);
+    if (!ini.sectionExists(kSectionOther) && !ini.sectionExists(kSectionAdmin))
+        return u"A Kalvix.ini nem a Kalvix beállításait tartalmazza (nincs [OTHER] szakasza): "_s + path;
+    if (kind.isEmpty())
+        return u"A telefonközpont típusa nincs megadva a Kalvix.ini-ben ([OTHER] KIND): "_s + path +
+               u" (beállítás: kalvix --folder <mappa> --set KIND=1-002-01)"_s;
+    if (!isValidPbxTypeCode(kind))
+        return u"A Kalvix.ini-ben megadott telefonközpont típus ismeretlen: "_s + kind + u" ("_s + path +
+               u')';
+    return std::nullopt;
 }

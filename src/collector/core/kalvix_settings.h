@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QList>
+#include <QLockFile>
 #include <QString>
 
 class IniFile;
@@ -59,3 +60,14 @@ AfterCreatePlan afterCreatePlan(const StartupState& state, bool receiving);
 
 // Writes "MSG1" = 0 and "RUN" = 0 once the first-start message was shown.
 Result<> markFirstStartDone(IniFile& ini);
+
+// Why the collector cannot take its folder: another collector works in it,
+// or the folder cannot be written at all.
+QString lockRefusal(QLockFile::LockError error, const QString& folder);
+
+// What stops a run without a window (reception or a fed file) before it
+// starts: a settings file that is missing, is a folder, cannot be read, is
+// empty or holds no settings, or names no usable PBX type. The window asks
+// the administrator instead; a run without one would otherwise take the
+// pass-through type without a word.
+std::optional<QString> unattendedSettingsProblem(const IniFile& ini);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -45,7 +46,19 @@ struct CallRecordLayout {
 
 inline const QString kSectionLayout = QStringLiteral("KIND999");
 
-// Reads section "KIND999"; missing keys take the defaults.
+// Column positions run from 0 (not set) to 1000, as the settings dialog
+// allows them; anything else is refused with this text.
+inline constexpr int kHighestPosition = 1000;
+inline const QString kPositionCellRefusal = QStringLiteral("Hibás! (nem 0 és 1000 közötti valós-egész szám)");
+
+// Section "KIND999" as read: missing keys take the defaults. A position that
+// is not a whole number from 0 to 1000 is refused as the settings dialog
+// refuses it: it counts as 0, and refusals names the key, the value and why.
+struct LayoutReading {
+    CallRecordLayout layout;
+    QStringList refusals;
+};
+LayoutReading readLayoutChecked(const IniFile& ini);
 CallRecordLayout readLayout(const IniFile& ini);
 
 // Line ends a PBX may use.

@@ -7,16 +7,17 @@
 
 using namespace Qt::StringLiterals;
 
-QString cut(const QString& text, int start, int count)
+QString cut(const QString& text, qsizetype start, qsizetype count)
 {
-    return text.mid(std::max(start, 1) - 1, std::max(count, 0));
+    return text.mid(std::max<qsizetype>(start, 1) - 1, std::max<qsizetype>(count, 0));
 }
 
 namespace {
 
 QString cutRange(const QString& line, ColumnRange range)
 {
-    return cut(line, range.first, range.last - range.first + 1);
+    // In 64 bits: no pair of column values can overflow the count.
+    return cut(line, range.first, qsizetype(range.last) - range.first + 1);
 }
 
 QString padTwo(const QString& text)
@@ -294,6 +295,27 @@ void parseConfigured(const QString& line, const CallRecordLayout& layout, int ou
     f.duration = parseDuration(cutRange(line, layout.duration), layout, checks);
 }
 
+// The import cuts a record line into its fields at ";" and reads the file
+// line by line, so a ";", CR or LF inside a field would move the line's
+// fields or break the line: such a record is bad, and kept whole in the
+// error log. The semicolon record removes every ";" itself.
+void checkFieldCharacters(const CallFields& f, bool semicolonsRemoved, ParsedLine& result)
+{
+    const std::pair<const char16_t*, const QString*> fields[] = {
+        {u"Dátum", &f.date},      {u"Időpont", &f.time},    {u"Mellék", &f.extension}, {u"Fővonal", &f.trunk},
+        {u"Tel.szám", &f.number}, {u"Tartam", &f.duration}, {u"Account", &f.account},
+    };
+    for (const auto& [name, value] : fields) {
+        if ((!semicolonsRemoved && value->contains(u';')) || value->contains(u'\r') ||
+            value->contains(u'\n')) {
+            QString shown = *value;
+            shown.replace(u'\r', u"<CR>"_s).replace(u'\n', u"<LF>"_s);
+            result.defects.append(QString::fromUtf16(name) + kFieldCharacterMessage + shown);
+            result.bad = true;
+        }
+    }
+}
+
 } // namespace
 
 LineParser::LineParser() : m_lineEnd(kLineEndCrLf) {}
@@ -302,37 +324,95 @@ void LineParser::setLayout(const CallRecordLayout& layout)
 {
     m_layout = layout;
     if (const auto lineEnd = lineEndOf(layout.lineEndChoice))
-        m_lineEnd = *lineEnd;
+        setLineEnd(*lineEnd);
 }
 
-qsizetype LineParser::lineEndPosition(const QString& text) const
+void LineParser::setLineEnd(const QString& lineEnd)
 {
-    return text.indexOf(m_lineEnd);
+    m_lineEnd = lineEnd;
+    // The pending text is searched again for the new line end.
+    m_clean = 0;
+    m_closing.clear();
+}
+
+// The position of the first line end in the pending text (from m_head), or
+// -1. Only the part not searched before is searched.
+qsizetype LineParser::findLineEnd() const
+{
+    if (m_lineEnd.isEmpty())
+        return -1;
+    const qsizetype from = m_head + std::max<qsizetype>(0, m_clean - (m_lineEnd.size() - 1));
+    const qsizetype found = m_buffer.indexOf(m_lineEnd, from);
+    return found < 0 ? -1 : found - m_head;
+}
+
+void LineParser::dropClosingLineEnd(QString& text)
+{
+    if (m_closing.isEmpty() || text.isEmpty())
+        return;
+    if (text.startsWith(m_closing))
+        text.remove(0, m_closing.size());
+    m_closing.clear();
 }
 
 std::optional<QString> LineParser::takeLine(const QString& text)
 {
-    QString all = m_remainder + text;
-    m_remainder.clear();
-    const qsizetype p = lineEndPosition(all);
+    QString incoming = text;
+    dropClosingLineEnd(incoming);
+    // The taken part goes once it outweighs what is left, so that appending
+    // stays cheap and the buffer never holds more than twice the pending text.
+    if (m_head > 0 && m_head >= m_buffer.size() - m_head) {
+        m_buffer.remove(0, m_head);
+        m_head = 0;
+    }
+    m_buffer += incoming;
+    const qsizetype p = findLineEnd();
     if (p < 0) {
-        m_remainder = std::move(all);
+        m_clean = m_buffer.size() - m_head;
         return std::nullopt;
     }
     const qsizetype end = p + m_lineEnd.size();
-    m_remainder = all.mid(end);
-    all.truncate(end);
-    return all;
+    QString line = m_buffer.mid(m_head, end);
+    m_head += end;
+    m_clean = 0;
+    if (m_head == m_buffer.size()) {
+        m_buffer.clear();
+        m_head = 0;
+    }
+    return line;
 }
 
 bool LineParser::hasCompleteLine() const
 {
-    return lineEndPosition(m_remainder) >= 0;
+    return findLineEnd() >= 0;
+}
+
+QString LineParser::remainder() const
+{
+    return m_buffer.mid(m_head);
 }
 
 QString LineParser::takeRemainder()
 {
-    return std::exchange(m_remainder, QString());
+    QString pending = remainder();
+    m_buffer.clear();
+    m_head = 0;
+    m_clean = 0;
+    return pending;
+}
+
+QString LineParser::takeUnfinished()
+{
+    const QString pending = takeRemainder();
+    if (pending.isEmpty())
+        return pending;
+    // The longest start of the line end that the text already ends with;
+    // only the rest of the line end is still to come.
+    qsizetype begun = std::min(m_lineEnd.size() - 1, pending.size());
+    while (begun > 0 && !pending.endsWith(QStringView(m_lineEnd).left(begun)))
+        --begun;
+    m_closing = m_lineEnd.mid(begun);
+    return pending;
 }
 
 ParsedLine LineParser::parse(const QString& line) const
@@ -354,5 +434,7 @@ ParsedLine LineParser::parse(const QString& line) const
     default:
         break; // no fields: the record line stays empty
     }
+    if (result.hasFields)
+        checkFieldCharacters(result.fields, m_type.outputMode == kOutputSemicolon, result);
     return result;
 }

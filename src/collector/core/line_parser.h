@@ -40,27 +40,46 @@ public:
     // Takes a configured layout and the line end it names (when it names one).
     void setLayout(const CallRecordLayout& layout);
     const QString& lineEnd() const { return m_lineEnd; }
-    void setLineEnd(const QString& lineEnd) { m_lineEnd = lineEnd; }
+    void setLineEnd(const QString& lineEnd);
 
     // Joins text to the pending remainder and takes the first complete line,
     // line end included. Anything after it stays pending for the next call;
-    // without a complete line everything stays pending.
+    // without a complete line everything stays pending. The cost is linear in
+    // the text taken in, however the text is cut into pieces.
     std::optional<QString> takeLine(const QString& text);
     bool hasCompleteLine() const;
-    const QString& remainder() const { return m_remainder; }
+    QString remainder() const;
     QString takeRemainder();
+
+    // Takes the pending text as discarded text that ends no line, so that it
+    // is filed at once instead of growing without end. The line end that
+    // would have closed it, when it comes next, belongs to it: the next text
+    // drops it instead of making an empty line of it (only its rest, when the
+    // text ended with the line end's first character, which stays with the
+    // text: nothing received is lost).
+    QString takeUnfinished();
 
     ParsedLine parse(const QString& line) const;
 
 private:
-    qsizetype lineEndPosition(const QString& text) const;
+    qsizetype findLineEnd() const;
+    void dropClosingLineEnd(QString& text);
 
     PbxType m_type;
     CallRecordLayout m_layout;
     QString m_lineEnd;
-    QString m_remainder;
+    // The pending remainder is m_buffer from m_head on; m_clean characters
+    // from m_head on are known to hold no start of a line end.
+    QString m_buffer;
+    qsizetype m_head = 0;
+    qsizetype m_clean = 0;
+    QString m_closing; // the line end of text taken as unfinished, still to come
 };
 
 // The text from position start (from 1), count characters long; a start
 // below 1 counts as 1, a negative count as 0, positions past the end drop.
-QString cut(const QString& text, int start, int count);
+QString cut(const QString& text, qsizetype start, qsizetype count);
+
+// What the defect of a field holding a ";", CR or LF says after the field's name.
+inline const QString kFieldCharacterMessage =
+    QStringLiteral(" mezőben pontosvessző vagy sorvég karakter van: ");

@@ -5,17 +5,32 @@ LineSplitter::LineSplitter(QObject* parent) : QObject(parent) {}
 void LineSplitter::setStopString(const QString& stop)
 {
     m_stop = stop;
+    m_clean = 0;
     // Text already gathered may hold the new stop string.
     feed(QString());
 }
 
+QString LineSplitter::gathered() const
+{
+    return m_gathered.mid(m_head);
+}
+
 QString LineSplitter::takeGathered()
 {
-    return std::exchange(m_gathered, QString());
+    QString text = gathered();
+    m_gathered.clear();
+    m_head = 0;
+    m_clean = 0;
+    return text;
 }
 
 void LineSplitter::feed(const QString& text)
 {
+    // The pieces already handed on go once they outweigh what is left.
+    if (m_head > 0 && m_head >= m_gathered.size() - m_head) {
+        m_gathered.remove(0, m_head);
+        m_head = 0;
+    }
     m_gathered += text;
     // A receiver of a piece may wait in a message box, during which more text
     // arrives; it is gathered behind the rest and cut by the loop below.
@@ -30,21 +45,34 @@ void LineSplitter::feed(const QString& text)
 // Forms the piece that is complete at the front of the gathered text, if any.
 bool LineSplitter::emitNext()
 {
-    const qsizetype found = m_stop.isEmpty() ? -1 : m_gathered.indexOf(m_stop);
-    const qsizetype end = found < 0 ? -1 : found + m_stop.size();
+    const qsizetype size = m_gathered.size() - m_head;
     // A stop string that ends within the first kMaxGathered characters came
-    // before the limit was reached.
-    if (end >= 0 && end <= kMaxGathered) {
-        const QString piece = m_gathered.left(end);
-        m_gathered.remove(0, end);
+    // before the limit was reached; only that part is searched, and only
+    // where it was not searched before.
+    qsizetype end = -1;
+    if (!m_stop.isEmpty()) {
+        const qsizetype window = std::min(size, kMaxGathered);
+        const qsizetype from = std::max<qsizetype>(0, m_clean - (m_stop.size() - 1));
+        const qsizetype found = QStringView(m_gathered).mid(m_head + from, window - from).indexOf(m_stop);
+        if (found >= 0)
+            end = from + found + m_stop.size();
+        else
+            m_clean = window;
+    }
+    const bool isPacket = end >= 0;
+    if (!isPacket && size < kMaxGathered)
+        return false;
+    const qsizetype length = isPacket ? end : kMaxGathered;
+    const QString piece = m_gathered.mid(m_head, length);
+    m_head += length;
+    m_clean = 0;
+    if (m_head == m_gathered.size()) {
+        m_gathered.clear();
+        m_head = 0;
+    }
+    if (isPacket)
         Q_EMIT packet(piece);
-        return true;
-    }
-    if (m_gathered.size() >= kMaxGathered) {
-        const QString piece = m_gathered.left(kMaxGathered);
-        m_gathered.remove(0, kMaxGathered);
+    else
         Q_EMIT discard(piece);
-        return true;
-    }
-    return false;
+    return true;
 }

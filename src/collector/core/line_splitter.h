@@ -26,7 +26,7 @@ public:
     void feed(const QString& text);
 
     // Text gathered since the last piece.
-    const QString& gathered() const { return m_gathered; }
+    QString gathered() const;
     QString takeGathered();
 
 Q_SIGNALS:
@@ -39,6 +39,11 @@ private:
     bool emitNext();
 
     QString m_stop;
+    // The gathered text is m_gathered from m_head on; m_clean characters from
+    // m_head on hold no start of the stop string. So a long chunk (a whole
+    // file fed at once) is cut in time linear in its length.
     QString m_gathered;
+    qsizetype m_head = 0;
+    qsizetype m_clean = 0;
     bool m_emitting = false;
 };

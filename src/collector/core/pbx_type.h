@@ -28,3 +28,8 @@ inline constexpr int kOutputSemicolon = 2;
 // The PBX types offered in the settings, in order; the first eight
 // characters of a text are the code that is stored.
 QStringList pbxTypeListTexts();
+
+// Whether code is a PBX type code the collector can work with: a variant
+// digit, a layout type (000, 001, 002 or 999) and an output mode (00, 01 or
+// 02), in the form A-TTT-MM.
+bool isValidPbxTypeCode(const QString& code);

@@ -85,3 +85,65 @@ QString displayText(int outputMode, const RecordLine& record)
     text.remove(u'\n');
     return ConvertCodePage(text, u"win"_s);
 }
+
+namespace {
+
+// The key and check date of a semicolon line ("CSV;20YY.MM.DD;..."), whose
+// second field is the check date.
+RecordDate semicolonRecordDate(const QString& line)
+{
+    const QString checkDate = ERTC(2, line, false);
+    if (checkDate.size() != 10)
+        return {};
+    return {checkDate.mid(5, 2) + checkDate.mid(8, 2) + checkDate.mid(2, 2), checkDate};
+}
+
+RecordDate writtenRecordDate(const QString& line)
+{
+    return line.startsWith(u"CSV;"_s) ? semicolonRecordDate(line) : recordDate(kOutputFixedWidth, line, {});
+}
+
+bool hasValidDate(const RecordDate& date)
+{
+    return !date.checkDate.isEmpty() && IsValidDate(date.checkDate, false);
+}
+
+// Columns of the 80-column line that only blanks or the quote fill.
+bool hasFixedWidthFrame(const QString& line)
+{
+    static constexpr std::pair<int, char16_t> frame[] = {{9, u' '},  {10, u' '}, {18, u' '}, {23, u' '},
+                                                         {26, u' '}, {63, u' '}, {64, u' '}, {73, u'"'},
+                                                         {74, u' '}, {79, u' '}, {80, u' '}};
+    if (line.size() != 80)
+        return false;
+    return std::all_of(std::begin(frame), std::end(frame),
+                       [&](const auto& column) { return line[column.first - 1] == column.second; });
+}
+
+} // namespace
+
+QString keyOfLastRecord(int outputMode, const QString& line, const QDate& lastWritten)
+{
+    switch (outputMode) {
+    case kOutputByDayOfReceipt:
+        return DateToText(lastWritten);
+    case kOutputFixedWidth:
+    case kOutputSemicolon: {
+        const RecordDate date = writtenRecordDate(line);
+        return hasValidDate(date) ? date.key : lastWritten.toString(u"MMddyy"_s);
+    }
+    default:
+        return QString();
+    }
+}
+
+bool isGoodRecordLine(int outputMode, const QString& line)
+{
+    if (outputMode == kOutputFixedWidth)
+        return hasFixedWidthFrame(line) && hasValidDate(writtenRecordDate(line)) &&
+               !line.mid(10, 7).endsWith(u"??");
+    if (outputMode == kOutputSemicolon)
+        return line.startsWith(u"CSV;"_s) && line.count(u';') == 7 &&
+               hasValidDate(semicolonRecordDate(line)) && !ERTC(3, line, false).endsWith(u"??");
+    return false;
+}

@@ -33,3 +33,18 @@ RecordLine buildRecordLine(int outputMode, const ParsedLine& parsed, const QDate
 
 // What the last-calls list shows of a good record.
 QString displayText(int outputMode, const RecordLine& record);
+
+// ---- Records an earlier run left in a working file ----
+
+// The date key of the last record of the good-record file, in the form the
+// output mode keys records: the record's own date for a fixed-width or
+// semicolon line (whichever the line is), the day it was last written for
+// the day-of-receipt mode, and that day too when the line carries no valid
+// date (written in another mode). Empty for output modes without keys.
+QString keyOfLastRecord(int outputMode, const QString& line, const QDate& lastWritten);
+
+// Whether a line of the error log has the shape only a good record of the
+// output mode has (a complete fixed-width or semicolon line with a valid
+// date and a settled time), so its date keys the error log. Lines of the
+// day-of-receipt mode carry no date of their own: never.
+bool isGoodRecordLine(int outputMode, const QString& line);

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 QString datedFileLetters(int index)
@@ -15,10 +17,9 @@ QString datedFileLetters(int index)
 }
 
 RecordWriter::RecordWriter(const QString& folder, Options options)
-    : m_folder(QDir(folder).absolutePath()), m_data{WorkingFile(m_folder + u"/KVdata.txt"_s, options.durable),
-                                                    u"D"_s,
-                                                    {}},
-      m_errors{WorkingFile(m_folder + u"/KVerrs.txt"_s, options.durable), u"E"_s, {}}
+    : m_folder(QDir(folder).absolutePath()),
+      m_data{WorkingFile(m_folder + u"/KVdata.txt"_s, options.durable), u"D"_s, {}, {}, 0, false},
+      m_errors{WorkingFile(m_folder + u"/KVerrs.txt"_s, options.durable), u"E"_s, {}, {}, 0, false}
 {
 }
 
@@ -34,6 +35,100 @@ Result<> RecordWriter::open()
 QString RecordWriter::datedName(const Target& target, const QString& key, int index) const
 {
     return m_folder + u'/' + target.prefix + key + datedFileLetters(index) + u".txt"_s;
+}
+
+namespace {
+
+// The good-record file holds one day of records, so it is read whole; of the
+// error log, which bad records may fill from run to run, only its end.
+constexpr qint64 kDataFileReadLimit = std::numeric_limits<qint64>::max();
+constexpr qint64 kErrorLogReadLimit = 1 << 20;
+
+// Where the text after the last line end begins (the text's size when it
+// ends with a line end).
+qsizetype tailStart(const QByteArray& bytes, const QStringList& lineEnds)
+{
+    qsizetype start = 0;
+    for (const QString& lineEnd : lineEnds) {
+        const QByteArray end = cp1250::encode(lineEnd);
+        const qsizetype found = end.isEmpty() ? -1 : bytes.lastIndexOf(end);
+        if (found >= 0)
+            start = std::max(start, found + end.size());
+    }
+    return start;
+}
+
+} // namespace
+
+Result<> RecordWriter::readLeftover(Target& target, int kind, const Leftovers& leftovers)
+{
+    const auto end =
+        readFileEnd(target.file.path(), kind == DataPacket ? kDataFileReadLimit : kErrorLogReadLimit);
+    if (!end)
+        return std::unexpected(end.error());
+    const qsizetype complete = tailStart(end->bytes, leftovers.lineEnds);
+    if (complete < end->bytes.size()) {
+        target.tornTail = end->bytes.mid(complete);
+        target.tailStart = end->size - target.tornTail->size();
+    }
+    // Lines end in CR LF, or in LF CR where the PBX's own line end was kept.
+    QStringList lines;
+    const QString text = cp1250::decode(QByteArrayView(end->bytes).first(complete));
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        while (line.startsWith(u'\r'))
+            line = line.mid(1);
+        while (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines.append(line.toString());
+    }
+    // A part line at the front of what was read is no record.
+    if (end->bytes.size() < end->size && !lines.isEmpty())
+        lines.removeFirst();
+    if (!lines.isEmpty() && leftovers.keyOf)
+        target.key = leftovers.keyOf(kind, lines, end->lastWritten.date());
+    return {};
+}
+
+Result<> RecordWriter::takeUpLeftovers(const Leftovers& leftovers)
+{
+    const Result<> data = readLeftover(m_data, DataPacket, leftovers);
+    const Result<> errors = readLeftover(m_errors, Discarded, leftovers);
+    if (!data)
+        return data;
+    if (!errors)
+        return errors;
+    return settleTornTails();
+}
+
+// The error log's own torn line gets its line end; the good-record file's
+// torn text is appended to the error log as a line of its own and only then
+// cut off, so a crash in between leaves it twice rather than nowhere.
+Result<> RecordWriter::settleTornTails()
+{
+    if (m_errors.tornTail) {
+        if (const Result<> opened = m_errors.file.open(); !opened)
+            return opened;
+        if (const Result<> ended = m_errors.file.append("\r\n"); !ended)
+            return ended;
+        m_errors.tornTail.reset();
+    }
+    if (m_data.tornTail) {
+        if (!m_data.tailCopied) {
+            if (const Result<> opened = m_errors.file.open(); !opened)
+                return opened;
+            if (const Result<> moved = m_errors.file.append(*m_data.tornTail + "\r\n"); !moved)
+                return moved;
+            m_data.tailCopied = true;
+        }
+        if (const Result<> opened = m_data.file.open(); !opened)
+            return opened;
+        if (const Result<> cut = m_data.file.truncate(m_data.tailStart); !cut)
+            return cut;
+        m_data.tornTail.reset();
+        m_data.tailCopied = false;
+    }
+    return {};
 }
 
 Result<> RecordWriter::RotateFile(int kind, const QString& key)
@@ -54,6 +149,8 @@ Result<> RecordWriter::RotateFile(int kind, const QString& key)
 
 Result<> RecordWriter::writeOne(const Waiting& record)
 {
+    if (const Result<> settled = settleTornTails(); !settled)
+        return settled;
     Target& target = *record.target;
     if (const Result<> opened = target.file.open(); !opened)
         return opened;
@@ -96,8 +193,11 @@ Result<> RecordWriter::file(int kind, bool bad, const QString& text, const QStri
 QStringList RecordWriter::close()
 {
     (void)flush();
+    // A working file whose torn text is still in it stays as it is, for the
+    // next start to settle; it is never closed into a dated file with it.
+    const bool settled = settleTornTails().has_value();
     for (Target* target : {&m_data, &m_errors}) {
-        if (!target->key.isEmpty())
+        if (!target->key.isEmpty() && settled)
             (void)RotateFile(target == &m_data ? DataPacket : Discarded, target->key);
         target->file.close();
     }

@@ -4,10 +4,12 @@
 #include "common/core/file_io.h"
 #include "common/core/result.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 // Files the records in the collector's folder: good records of received data
@@ -35,6 +37,20 @@ public:
 
     // Opens both working files for appending (creating them when missing).
     Result<> open();
+
+    // What an earlier run may have left in the working files, taken up at
+    // start: each working file's date key is the key of the records it
+    // already holds, so they are closed under their own day; text after the
+    // last line end (a write torn by a power cut) is moved to the error log,
+    // so the next record starts a line of its own.
+    struct Leftovers {
+        QStringList lineEnds; // the line ends record lines are written with
+        // The key of the records of a working file (kind), from its complete
+        // lines (the last ones, oldest first) and the day it was last written;
+        // empty when none can be told.
+        std::function<QString(int kind, const QStringList& lines, const QDate& lastWritten)> keyOf;
+    };
+    Result<> takeUpLeftovers(const Leftovers& leftovers);
 
     // One record: a bad one goes to the error log; a good one of kind 1 to
     // the data file, of kind 2 to the error log, each under its date key.
@@ -68,6 +84,11 @@ private:
         WorkingFile file;
         QString prefix; // of the dated files
         QString key;    // date key of the records in the working file
+        // Text an earlier run left after the file's last line end, and where
+        // it starts, until it is settled (see takeUpLeftovers).
+        std::optional<QByteArray> tornTail;
+        qint64 tailStart = 0;
+        bool tailCopied = false; // already in the error log, still to be cut off
     };
     struct Waiting {
         Target* target;
@@ -78,6 +99,8 @@ private:
     };
 
     Target& targetOf(int kind) { return kind == DataPacket ? m_data : m_errors; }
+    Result<> readLeftover(Target& target, int kind, const Leftovers& leftovers);
+    Result<> settleTornTails();
     Result<> writeOne(const Waiting& record);
     QString datedName(const Target& target, const QString& key, int index) const;
 

@@ -103,24 +103,44 @@ SerialPortSettings loadPortSettings(const IniFile& ini)
     return s;
 }
 
-Result<> storePortSettings(IniFile& ini, const SerialPortSettings& s)
+QList<IniFile::Value> portSettingValues(const SerialPortSettings& s)
 {
     const bool standard = standardBaudRates().contains(s.baudRate);
-    const QList<std::pair<QString, QString>> values = {
-        {u"Port"_s, s.port},
-        {u"BaudRate"_s, standard ? QString::number(s.baudRate) : kCustom},
-        {u"StopBits"_s, nameOf(stopBitNames(), s.stopBits)},
-        {u"DataBits"_s, nameOf(dataBitNames(), s.dataBits)},
-        {u"Parity"_s, nameOf(parityNames(), s.parity)},
-        {u"FlowControl"_s, nameOf(flowControlNames(), s.flowControl)},
+    QList<IniFile::Value> values = {
+        {kSectionPort, u"Port"_s, s.port},
+        {kSectionPort, u"BaudRate"_s, standard ? QString::number(s.baudRate) : kCustom},
+        {kSectionPort, u"StopBits"_s, nameOf(stopBitNames(), s.stopBits)},
+        {kSectionPort, u"DataBits"_s, nameOf(dataBitNames(), s.dataBits)},
+        {kSectionPort, u"Parity"_s, nameOf(parityNames(), s.parity)},
+        {kSectionPort, u"FlowControl"_s, nameOf(flowControlNames(), s.flowControl)},
     };
-    for (const auto& [key, value] : values) {
-        if (Result<> written = ini.writeString(kSectionPort, key, value); !written)
-            return written;
-    }
     if (!standard)
-        return ini.writeInteger(kSectionPort, u"CustomBaudRate"_s, s.baudRate);
-    return {};
+        values.append({kSectionPort, u"CustomBaudRate"_s, QString::number(s.baudRate)});
+    return values;
+}
+
+Result<> storePortSettings(IniFile& ini, const SerialPortSettings& s)
+{
+    return ini.writeValues(portSettingValues(s));
+}
+
+bool setNamedPortValue(SerialPortSettings& s, const QString& key, const QString& name)
+{
+    const auto set = [&](const auto& names, auto& value) {
+        const auto found = valueOf(names, name);
+        if (found)
+            value = *found;
+        return found.has_value();
+    };
+    if (key.compare(u"DataBits"_s, Qt::CaseInsensitive) == 0)
+        return set(dataBitNames(), s.dataBits);
+    if (key.compare(u"StopBits"_s, Qt::CaseInsensitive) == 0)
+        return set(stopBitNames(), s.stopBits);
+    if (key.compare(u"Parity"_s, Qt::CaseInsensitive) == 0)
+        return set(parityNames(), s.parity);
+    if (key.compare(u"FlowControl"_s, Qt::CaseInsensitive) == 0)
+        return set(flowControlNames(), s.flowControl);
+    return false;
 }
 
 QString systemPortName(const QString& stored)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/file_io.h"
+#include "common/core/ini_file.h"
 #include "common/core/result.h"
 
 #include <QSerialPort>
@@ -8,8 +9,6 @@
 #include <QStringList>
 
 #include <optional>
-
-class IniFile;
 
 // The basic settings of the collector's serial port, as stored in section
 // "SP2" of Kalvix.ini. The values are written in the forms older installations
@@ -33,6 +32,11 @@ SerialPortSettings loadPortSettings(const IniFile& ini);
 // Stores the settings into section "SP2". "CustomBaudRate" is written only
 // for a rate outside the standard list, with "BaudRate" = "Custom".
 Result<> storePortSettings(IniFile& ini, const SerialPortSettings& settings);
+// The values storePortSettings writes, in order.
+QList<IniFile::Value> portSettingValues(const SerialPortSettings& settings);
+// Sets one of "DataBits", "StopBits", "Parity", "FlowControl" from its stored
+// name (letter case ignored); false when the key or the name is not one.
+bool setNamedPortValue(SerialPortSettings& settings, const QString& key, const QString& name);
 
 // The standard baud rates, in the order a settings dialog offers them.
 QList<qint32> standardBaudRates();

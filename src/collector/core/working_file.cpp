@@ -54,12 +54,16 @@ Result<> WorkingFile::open()
     const bool existed = QFileInfo::exists(m_path);
     if (const int error = injectedFault(existed ? FileStep::Open : FileStep::Create, m_path))
         return failure(u"A fájl nem nyitható meg"_s, m_path, error);
-    m_fd = ::open(nativePath(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    m_fd = ::open(nativePath(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
+                  kOwnerAndGroupFileMode);
     if (m_fd < 0)
         return failure(u"A fájl nem nyitható meg"_s, m_path, errno);
-    if (!existed && m_durable)
-        return syncFolderStep(QFileInfo(m_path).absolutePath());
-    return {};
+    if (!m_durable)
+        return {};
+    // Whether or not this run created the file: an earlier run may have died
+    // before the name was durable, and every record written now would go
+    // with the name in a power cut.
+    return syncFolderStep(QFileInfo(m_path).absolutePath());
 }
 
 Result<> WorkingFile::append(const QByteArray& bytes)
@@ -96,6 +100,20 @@ Result<> WorkingFile::append(const QByteArray& bytes)
         }
         return failure(u"A fájl nem írható"_s, m_path, error);
     }
+    return {};
+}
+
+Result<> WorkingFile::truncate(qint64 size)
+{
+    if (!isOpen())
+        return failure(u"A fájl nincs megnyitva"_s, m_path, EBADF);
+    int error = injectedFault(FileStep::Truncate, m_path);
+    if (!error && ::ftruncate(m_fd, off_t(size)) != 0)
+        error = errno;
+    if (!error && m_durable && ::fdatasync(m_fd) != 0)
+        error = errno;
+    if (error)
+        return failure(u"A fájl nem írható"_s, m_path, error);
     return {};
 }
 
@@ -140,4 +158,38 @@ Result<> syncFolderStep(const QString& folder)
     if (const int error = injectedFault(FileStep::SyncFolder, folder))
         return failure(u"A mappa nem írható lemezre"_s, folder, error);
     return syncFolder(folder);
+}
+
+Result<FileEnd> readFileEnd(const QString& path, qint64 maxBytes)
+{
+    FileEnd end;
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return end;
+        return std::unexpected(fileErrorText(u"A fájl nem olvasható"_s, path, errno));
+    }
+    struct stat st {};
+    int error = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (!error && S_ISREG(st.st_mode)) {
+        end.size = st.st_size;
+        end.lastWritten = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+        const qint64 from = std::max<qint64>(0, end.size - maxBytes);
+        end.bytes.resize(end.size - from);
+        qint64 done = 0;
+        while (!error && done < end.bytes.size()) {
+            const ssize_t n =
+                ::pread(fd, end.bytes.data() + done, size_t(end.bytes.size() - done), off_t(from + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                error = n < 0 ? errno : EIO;
+            else
+                done += n;
+        }
+    }
+    ::close(fd);
+    if (error)
+        return std::unexpected(fileErrorText(u"A fájl nem olvasható"_s, path, error));
+    return end;
 }

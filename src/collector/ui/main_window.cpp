@@ -179,7 +179,7 @@ void TdlAform1::FormDestroy()
 {
     if (m_tag == 1 || !m_createRan || std::exchange(m_destroyed, true))
         return;
-    m_program->FormDestroy();
+    m_allWritten = m_program->FormDestroy();
     if (m_trayIcon)
         m_trayIcon->hide();
 }

@@ -50,6 +50,9 @@ public:
     // The end: the run switch stored, the port and the working files closed
     // (into their dated files), the tray icon removed. Runs once.
     void FormDestroy();
+    // False when records could not be written by the end (they are listed on
+    // standard error): the program then ends with status 1.
+    bool allRecordsWritten() const { return m_allWritten; }
 
     CollectorProgram& program() { return *m_program; }
     const LastCallsList& lastCalls() const { return m_lastCalls; }
@@ -116,6 +119,7 @@ private:
     int m_tag = 0;
     bool m_createRan = false;
     bool m_destroyed = false;
+    bool m_allWritten = true;
 };
 
 } // namespace kalvix

@@ -69,7 +69,7 @@ int runWindow(const QString& folder)
     // A signal while a start-up message was open ends the program at once.
     const int code = ending ? 0 : QApplication::exec();
     forms.dlAform1->FormDestroy();
-    return code;
+    return code == 0 && !forms.dlAform1->allRecordsWritten() ? 1 : code;
 }
 
 } // namespace kalvix

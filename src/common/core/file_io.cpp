@@ -47,19 +47,19 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
-mode_t modeForNewFile(const QString& path)
+mode_t modeForNewFile(const QString& path, int newFileMode)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0)
         return st.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return (newFileMode == kFileModeByUmask ? 0666 : mode_t(newFileMode)) & ~mask;
 }
 
 } // namespace
 
-Result<> writeFileAtomically(const QString& path, const QByteArray& data)
+Result<> writeFileAtomically(const QString& path, const QByteArray& data, int newFileMode)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
@@ -67,7 +67,7 @@ Result<> writeFileAtomically(const QString& path, const QByteArray& data)
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return std::unexpected(fileErrorText(u"A fájl nem írható"_s, path, errno));
-    ::fchmod(fd, modeForNewFile(path));
+    ::fchmod(fd, modeForNewFile(path, newFileMode));
     const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);

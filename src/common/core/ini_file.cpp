@@ -31,7 +31,10 @@ QString trimmed(QStringView text)
 
 } // namespace
 
-IniFile::IniFile(QString path, Encoding encoding) : m_path(std::move(path)), m_encoding(encoding) {}
+IniFile::IniFile(QString path, Encoding encoding, int newFileMode)
+    : m_path(std::move(path)), m_encoding(encoding), m_newFileMode(newFileMode)
+{
+}
 
 namespace {
 
@@ -104,9 +107,10 @@ Result<> IniFile::save(const Contents& contents) const
     for (const Entry& entry : contents.entries)
         text += entry.line + u"\r\n"_s;
     if (!contents.utf8)
-        return writeFileAtomically(m_path, cp1250::encode(text));
-    return writeFileAtomically(m_path, (contents.byteOrderMark ? QByteArray(kByteOrderMark) : QByteArray()) +
-                                           text.toUtf8());
+        return writeFileAtomically(m_path, cp1250::encode(text), m_newFileMode);
+    return writeFileAtomically(m_path,
+                               (contents.byteOrderMark ? QByteArray(kByteOrderMark) : QByteArray()) + text.toUtf8(),
+                               m_newFileMode);
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const

@@ -27,7 +27,9 @@
 class IniFile {
 public:
     enum class Encoding { Windows1250, Utf8Accepted };
-    explicit IniFile(QString path, Encoding encoding = Encoding::Windows1250);
+    // A file that does not exist yet is created with newFileMode (see
+    // file_io.h); an existing one keeps its permission bits when rewritten.
+    explicit IniFile(QString path, Encoding encoding = Encoding::Windows1250, int newFileMode = kFileModeByUmask);
 
     const QString& path() const { return m_path; }
     bool exists() const;
@@ -86,6 +88,7 @@ private:
 
     QString m_path;
     Encoding m_encoding = Encoding::Windows1250;
+    int m_newFileMode;
 };
 
 class IniFile::Snapshot {

@@ -11,11 +11,20 @@
 #include "import/ui/import_window.h"
 #include "import_fixture.h"
 #include "modal_steps.h"
+#include "app/ui/setup_dialog.h"
+#include "pricing/ui/area_window.h"
+#include "pricing/ui/group_chooser.h"
+#include "pricing/ui/pricing_window.h"
 #include "teloran/windows/teloran_windows.h"
 #include "test_main.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,6 +73,14 @@ bool idle(TdlBeolv* window)
     return window->gmRnb1->isVisible();
 }
 
+QStringList pageTitles(const TdlSetup* dialog)
+{
+    QStringList titles;
+    for (int i = 0; i < dialog->pcSetup->count(); ++i)
+        titles.append(dialog->pcSetup->tabText(i));
+    return titles;
+}
+
 } // namespace
 
 // The import windows in the program: at start-up and from the menu.
@@ -81,6 +98,8 @@ private Q_SLOTS:
     {
         OPEN_TEST_DATABASE(database);
         Program program(database, false);
+        IniFile ceg(database.baseDirectory() + u"Ceg.ini"_s);
+        QVERIFY(ceg.writeString(u"DIJHOZ"_s, u"MobPERCDIJ"_s, u"40"_s).has_value());
         program.installation.writeRecordFile(u"D052325A.txt"_s, 2);
         ModalSteps steps;
         QString autoStatus;
@@ -91,11 +110,22 @@ private Q_SLOTS:
                 press(window, Qt::Key_Escape);
             },
             idle);
+        // A file was read: the new calls are priced at once, the summary
+        // stays in the window until the user closes it.
+        QString pricingStatus;
+        steps.when<TdlDijszam>(
+            [&pricingStatus](TdlDijszam* window) {
+                pricingStatus = window->Label2->text();
+                press(window, Qt::Key_Escape);
+            },
+            [](TdlDijszam* window) { return window->Label2->text().startsWith(u"Összes tétel"_s); });
         QVERIFY(program.start(steps));
         QCOMPARE(autoStatus, u"D052325A.txt - KÉSZ. (2 sor)"_s);
+        QCOMPARE(pricingStatus, u"Összes tétel: 2\nDíj számolva: 2\nNem sikerült: 0"_s);
         program.installation.logIn();
         QCOMPARE(program.installation.column(u"select tip || usr from Importok"_s),
                  QStringList{u"AUSR001"_s});
+        QCOMPARE(program.installation.column(u"select distinct nev2 from Forg"_s), QStringList{u"Mobil díj"_s});
 
         QString searchStatus;
         QStringList imported;
@@ -164,6 +194,98 @@ private Q_SLOTS:
             main.menuAction(item)->setVisible(true);
             main.menuAction(item)->trigger();
             QCOMPARE(shown, title);
+        }
+        QCOMPARE(takeAnsweredQuestions(), QList<AnsweredQuestion>());
+    }
+
+    // The tariff items: the parameters' pages follow the trunk-line groups
+    // (rebuilt when the program parameters are saved), the tariff tables
+    // open on the set the group chooser gives, the fee calculation runs
+    // from the menu.
+    void tariffItems()
+    {
+        TestDatabase database(u"sqlite"_s);
+        Program program(database, false);
+        IniFile ceg(database.baseDirectory() + u"Ceg.ini"_s);
+        QVERIFY(ceg.writeValues({{u"IMPORT"_s, u"AUTOSTART"_s, u"0"_s},
+                                 {u"VONALAK"_s, u"KEZELES"_s, u"1"_s},
+                                 {u"VONALAK"_s, u"CSOPDRB"_s, u"1"_s},
+                                 {u"VONALAK"_s, u"MEGNEVA"_s, u"Budai vonalak"_s}})
+                    .has_value());
+        ModalSteps start;
+        QVERIFY(program.start(start));
+        TdlAform1& main = program.windows->dlAform1();
+        const auto tariffPages = [&main] {
+            ModalSteps steps;
+            QStringList titles;
+            steps.when<TdlSetup>([&titles](TdlSetup* dialog) {
+                titles = pageTitles(dialog);
+                press(dialog, Qt::Key_Escape);
+            });
+            main.menuAction(u"mpDijinit"_s)->trigger();
+            return titles;
+        };
+        QCOMPARE(tariffPages(), (QStringList{u"Körzetek"_s, u"Díjak"_s, u"Fővonalak"_s, u"\"A\""_s, u"\"A\""_s}));
+
+        // Two groups from now on: the program parameters saved with Ctrl+End.
+        {
+            ModalSteps steps;
+            steps.when<TdlSetup>([](TdlSetup* dialog) {
+                auto* count = static_cast<QLineEdit*>(dialog->parameterControls()[3]);
+                count->setFocus();
+                count->selectAll();
+                typeInto(dialog, u"2"_s);
+                press(dialog, Qt::Key_End, Qt::ControlModifier);
+            });
+            main.menuAction(u"mpCeginit"_s)->trigger();
+        }
+        QCOMPARE(tariffPages().size(), 7);
+
+        // Esc in the chooser opens nothing; group A's numbers open on its table.
+        {
+            ModalSteps steps;
+            QStringList items;
+            steps.when<TdlCsopval>([&items](TdlCsopval* chooser) {
+                for (QRadioButton* item : chooser->items())
+                    items.append(item->text());
+                press(chooser, Qt::Key_Escape);
+            });
+            main.menuAction(u"mpDijak1"_s)->trigger();
+            QCOMPARE(items, (QStringList{u" Alapértelmezett"_s, u" \"A\" - Budai vonalak"_s, u" \"B\" - "_s}));
+        }
+        {
+            ModalSteps steps;
+            QString title;
+            steps.when<TdlCsopval>([](TdlCsopval* chooser) { chooser->items()[1]->click(); });
+            steps.when<TdlTkarb>([&title](TdlTkarb* form) {
+                title = form->windowTitle();
+                press(form, Qt::Key_Escape);
+            });
+            main.menuAction(u"mpDijak2"_s)->trigger();
+            QCOMPARE(title, u"Percdíjak"_s);
+            QCOMPARE(program.context->dm().tariffGroup(), u"A"_s);
+        }
+        {
+            ModalSteps steps;
+            bool shown = false;
+            steps.when<TdlCsopval>([](TdlCsopval* chooser) { chooser->items()[0]->click(); });
+            steps.when<TdlDijtorzs>([&shown](TdlDijtorzs* window) {
+                shown = true;
+                press(window, Qt::Key_Escape);
+            });
+            main.menuAction(u"mpDijak1"_s)->trigger();
+            QVERIFY(shown);
+            QCOMPARE(program.context->dm().tariffGroup(), QString());
+        }
+        {
+            ModalSteps steps;
+            bool choicesOpen = false;
+            steps.when<TdlDijszam>([&choicesOpen](TdlDijszam* window) {
+                choicesOpen = window->deTol->isEnabled() && window->rgSzures->isEnabled();
+                press(window, Qt::Key_Escape);
+            });
+            main.menuAction(u"mpDijszam"_s)->trigger();
+            QVERIFY(choicesOpen);
         }
         QCOMPARE(takeAnsweredQuestions(), QList<AnsweredQuestion>());
     }

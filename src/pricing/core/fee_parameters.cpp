@@ -1,6 +1,7 @@
 #include "pricing/core/fee_parameters.h"
 
 #include "app/core/parameter_store.h"
+#include "app/core/teloran_context.h"
 #include "common/core/text_utils.h"
 
 #include <QSet>
@@ -158,6 +159,15 @@ bool AlapdijOldalak(ParameterStore& dijParameterek, const ParameterStore& cegPar
         return false;
     }
     return true;
+}
+
+bool AlapdijOldalak(TeloranContext& context, const MessageSink& report)
+{
+    if (!context.CegParameterek())
+        return false;
+    if (!context.DijParameterek())
+        context.setDijParameterek(std::make_unique<ParameterStore>(report));
+    return AlapdijOldalak(*context.DijParameterek(), *context.CegParameterek(), context.baseDirectory(), report);
 }
 
 int ElohivoHossz(QStringView list, QStringView number)

@@ -12,6 +12,7 @@
 #include <array>
 
 class ParameterStore;
+class TeloranContext;
 
 // The tariff parameters of Ceg.ini: the pages of the dialog "Alap  percdíjak"
 // (DijParameterek) and the typed values of each tariff set that a pricing
@@ -47,6 +48,11 @@ ParameterDefinition AlapdijOldalak(const GroupSettings& groups);
 // after "Fájl hozzáférési hiba: Ceg.ini" (kind H) went to report.
 [[nodiscard]] bool AlapdijOldalak(ParameterStore& dijParameterek, const ParameterStore& cegParameterek,
                                   const QString& baseDirectory, const MessageSink& report);
+
+// The same for the run's context, after its program parameters: the first
+// call makes the context's DijParameterek, later ones rebuild it in place
+// (after the program parameters were saved).
+[[nodiscard]] bool AlapdijOldalak(TeloranContext& context, const MessageSink& report);
 
 // ElohivoHossz: the length of the first item of the comma-separated list
 // with which the number begins; 0 when none does, when the list or the

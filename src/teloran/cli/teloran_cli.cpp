@@ -6,10 +6,16 @@
 #include "common/core/terminal.h"
 #include "pricing/core/table_files.h"
 #include "teloran/cli/command_line_context.h"
+#include "pricing/core/explain.h"
+#include "teloran/cli/pricing_commands.h"
 #include "teloran/cli/unattended_import.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +45,15 @@ const QList<QCommandLineOption>& commandLineOptions()
         {u"import-table"_s, u"Törzstábla beolvasása fájlból: minden sor ellenőrizve, minden vagy semmi."_s,
          u"tábla"_s},
         {u"replace"_s, u"Beolvasáskor a tábla előbb kiürül (ugyanabban a tranzakcióban)."_s},
+        {u"price"_s, u"Díjszámolás ablak nélkül: a még nem díjazott kimenő hívások díja (kérdés nélkül)."_s},
+        {u"all"_s, u"Díjszámoláskor minden tétel, a már díjazottak is."_s},
+        {u"from"_s, u"Díjszámolás ettől a naptól (alapértelmezés: minden dátum)."_s, u"ÉÉÉÉ.HH.NN"_s},
+        {u"to"_s, u"Díjszámolás eddig a napig (alapértelmezés: minden dátum)."_s, u"ÉÉÉÉ.HH.NN"_s},
+        {u"explain"_s, u"Egy hívás díjának magyarázata (semmi sem változik): díjcsomag, osztály, tétel, díj."_s,
+         u"telefonszám"_s},
+        {u"trunk"_s, u"A magyarázott hívás fővonala."_s, u"fővonal"_s},
+        {u"time"_s, u"A magyarázott hívás kezdete (alapértelmezés: 12:00:00)."_s, u"ÓÓ:PP:MM"_s},
+        {u"duration"_s, u"A magyarázott hívás hossza (alapértelmezés: 00:01:00)."_s, u"ÓÓ:PP:MM"_s},
     };
     return list;
 }
@@ -60,6 +75,10 @@ TeloranCommand::Mode modeOf(const QCommandLineParser& parser, bool windowsBuilt)
         return TeloranCommand::Mode::Install;
     if (parser.isSet(u"import"_s))
         return TeloranCommand::Mode::Import;
+    if (parser.isSet(u"price"_s))
+        return TeloranCommand::Mode::Price;
+    if (parser.isSet(u"explain"_s))
+        return TeloranCommand::Mode::Explain;
     if (parser.isSet(u"export-table"_s))
         return TeloranCommand::Mode::ExportTable;
     if (parser.isSet(u"import-table"_s))
@@ -86,6 +105,52 @@ void readInstallOptions(const QCommandLineParser& parser, TeloranCommand& comman
     command.installImportFolderGiven = parser.isSet(u"import-folder"_s);
     command.installUserGiven = parser.isSet(u"user"_s);
     command.installPasswordGiven = parser.isSet(u"password"_s);
+}
+
+// A date of the pricing's range as the call table keeps it; nothing when the
+// text is not one.
+std::optional<QString> rangeDate(const QString& text)
+{
+    static const QRegularExpression form(u"^\\d{4}\\.\\d{2}\\.\\d{2}$"_s);
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    return text;
+}
+
+// A time of day hh:mm:ss as the call table keeps it.
+bool isTimeText(const QString& text)
+{
+    static const QRegularExpression form(u"^\\d{2}:\\d{2}:\\d{2}$"_s);
+    return form.match(text).hasMatch();
+}
+
+Result<> readPricingOptions(const QCommandLineParser& parser, TeloranCommand& command)
+{
+    PricingSelection& selection = command.pricing;
+    selection.onlyNew = !parser.isSet(u"all"_s);
+    for (const auto& [option, target] : {std::pair{u"from"_s, &selection.tol}, std::pair{u"to"_s, &selection.ig}}) {
+        if (!parser.isSet(option))
+            continue;
+        const std::optional<QString> date = rangeDate(parser.value(option));
+        if (!date)
+            return Failure(u"Hibás dátum (ÉÉÉÉ.HH.NN): "_s + parser.value(option));
+        *target = *date;
+    }
+    return {};
+}
+
+Result<> readExplainOptions(const QCommandLineParser& parser, TeloranCommand& command)
+{
+    CallToPrice& call = command.call;
+    call.hivottszam = parser.value(u"explain"_s);
+    call.eszk2 = parser.value(u"trunk"_s);
+    call.kezdido = parser.isSet(u"time"_s) ? parser.value(u"time"_s) : kExplainStart;
+    call.hossz = parser.isSet(u"duration"_s) ? parser.value(u"duration"_s) : kExplainDuration;
+    for (const QString& time : {call.kezdido, call.hossz}) {
+        if (!isTimeText(time))
+            return Failure(u"Hibás időpont (ÓÓ:PP:MM): "_s + time);
+    }
+    return {};
 }
 
 // The main user's name and password, asked on the terminal when the options
@@ -208,6 +273,18 @@ Result<TeloranCommand> parseTeloranCommandLine(const QStringList& arguments, boo
                                                                                        : u"import-table"_s);
         command.replace = parser.isSet(u"replace"_s);
     }
+    // A wrong value is refused by the mode, not as a parsing failure: the
+    // window program would take that for the toolkit's own options.
+    Result<> values;
+    if (command.mode == TeloranCommand::Mode::Price)
+        values = readPricingOptions(parser, command);
+    else if (command.mode == TeloranCommand::Mode::Explain)
+        values = readExplainOptions(parser, command);
+    if (!values) {
+        command.mode = TeloranCommand::Mode::Refused;
+        command.text = values.error();
+        return command;
+    }
     if (positional.size() > 1)
         return Failure(u"Csak egy INI-fájl adható meg: "_s + positional.join(u", "_s));
     command.iniFile = positional.value(0);
@@ -228,10 +305,17 @@ int runTeloranCommand(const TeloranCommand& command, QTextStream& out, QTextStre
     case TeloranCommand::Mode::Version:
         out << command.text << Qt::endl;
         return 0;
+    case TeloranCommand::Mode::Refused:
+        err << command.text << Qt::endl;
+        return 2;
     case TeloranCommand::Mode::Install:
         return install(command, out, err);
     case TeloranCommand::Mode::Import:
         return runUnattendedImport(commandIniFile(command), command.userName, out, err);
+    case TeloranCommand::Mode::Price:
+        return runUnattendedPricing(commandIniFile(command), command.pricing, out, err);
+    case TeloranCommand::Mode::Explain:
+        return runExplainCall(commandIniFile(command), command.call, out, err);
     case TeloranCommand::Mode::ExportTable:
     case TeloranCommand::Mode::ImportTable:
         return runTableFile(command, out, err);

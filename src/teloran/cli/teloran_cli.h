@@ -2,6 +2,8 @@
 
 #include "app/core/installer.h"
 #include "common/core/result.h"
+#include "pricing/core/call_price.h"
+#include "pricing/core/pricing_run.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,10 +19,13 @@ struct TeloranCommand {
         Install,     // a new installation in a folder
         Check,       // opens an installation and reports it in one line
         Import,      // reads the waiting call-record files
+        Price,       // prices the calls of a date range
+        Explain,     // explains the price of one call
         ExportTable, // writes a master-data table into a file
         ImportTable, // reads a master-data table from a file
         Help,        // text holds the help
         Version,     // text holds the version
+        Refused,     // an option's value is wrong: text says which (exit 2)
     };
     Mode mode = Mode::Window;
     // The main INI file; empty: Teloran.ini beside the program.
@@ -32,6 +37,9 @@ struct TeloranCommand {
     QString table;
     QString file;
     bool replace = false;
+    // Price: which calls; Explain: the call.
+    PricingSelection pricing;
+    CallToPrice call;
     // Install
     InstallOptions install;
     bool installUserGiven = false;

@@ -5,11 +5,16 @@
 #include "app/core/table_maintenance.h"
 #include "app/core/teloran_context.h"
 #include "app/ui/main_window.h"
+#include "app/ui/setup_dialog.h"
 #include "app/ui/table_form.h"
-
 #include "common/core/messages.h"
 #include "import/ui/import_list_window.h"
 #include "import/ui/import_window.h"
+#include "pricing/core/fee_parameters.h"
+#include "pricing/ui/area_window.h"
+#include "pricing/ui/group_chooser.h"
+#include "pricing/ui/pricing_window.h"
+
 #include <QFrame>
 
 #include <QApplication>
@@ -29,7 +34,63 @@ TeloranWindows::TeloranWindows(TeloranContext& context, LastUser& lastUser)
     for (const QString& item : {u"mpCeges"_s, u"mpAzonok"_s})
         menu.setAction(item, [this, item] { openTableForm(item); });
     menu.setAction(u"mpKodok"_s, [this] { nameSecretCodes(); });
+    menu.setAction(u"mpDijinit"_s, [this] { editTariffParameters(); });
+    menu.setAction(u"mpDijszam"_s, [this] { runPricing(false); });
+    menu.setAction(u"mpDijak1"_s, [this] { openAreaTariffs(); });
+    menu.setAction(u"mpDijak2"_s, [this] { openNumberTariffs(); });
     m_main->setAutostartImport([this] { return autostartImport(); });
+    m_main->setAutostartPricing([this] { runPricing(true); });
+    m_main->setTariffParameters([this] { return buildTariffParameters(); });
+}
+
+bool TeloranWindows::buildTariffParameters()
+{
+    // The dialog shows the pages of the store it was made on: it is made
+    // again when next opened.
+    delete std::exchange(m_dijSetup, nullptr);
+    return AlapdijOldalak(m_context, messageDialogSink());
+}
+
+void TeloranWindows::editTariffParameters()
+{
+    if (!m_context.DijParameterek())
+        return;
+    if (!m_dijSetup)
+        m_dijSetup = new TdlSetup(*m_context.DijParameterek(), m_main.get());
+    m_dijSetup->Execute();
+}
+
+void TeloranWindows::runPricing(bool automatic)
+{
+    if (!m_context.CegParameterek() || !m_context.DijParameterek())
+        return;
+    if (!m_dijszam)
+        m_dijszam = new TdlDijszam(m_context.dm(), *m_context.CegParameterek(), *m_context.DijParameterek(),
+                                   m_main.get());
+    m_dijszam->run(automatic ? TdlDijszam::Mode::Automatic : TdlDijszam::Mode::ByMenu);
+}
+
+TdlCsopval& TeloranWindows::groupChooser()
+{
+    if (!m_csopval)
+        m_csopval = new TdlCsopval(m_context.dm(), *m_context.CegParameterek(), *m_context.DijParameterek(),
+                                   m_main.get());
+    return *m_csopval;
+}
+
+void TeloranWindows::openAreaTariffs()
+{
+    if (!m_context.DijParameterek() || !groupChooser().Execute())
+        return;
+    if (!m_dijtorzs)
+        m_dijtorzs = new TdlDijtorzs(m_context.dm(), m_main.get());
+    m_dijtorzs->Execute(groupChooser().CsoportBetu());
+}
+
+void TeloranWindows::openNumberTariffs()
+{
+    if (m_context.DijParameterek() && groupChooser().Execute())
+        openTableForm(u"mpDijak2"_s);
 }
 
 void TeloranWindows::openTableForm(const QString& item)

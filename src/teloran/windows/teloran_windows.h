@@ -12,11 +12,19 @@ namespace teloran {
 class TdlAform1;
 class TdlBeolv;
 class TdlBeolvas;
+class TdlCsopval;
+class TdlDijszam;
+class TdlDijtorzs;
+class TdlSetup;
 class TdlTkarb;
 
-// Teloran's windows together: the main window with the frame's forms, and
-// the import windows plugged into its menu item "Beolvasás" and into the
-// start-up's automatic import. Every form is created here once and reused.
+// Teloran's windows together: the main window with the frame's forms; the
+// import windows plugged into its menu item "Beolvasás" and into the
+// start-up's automatic import; the tariff parameters, the fee calculation
+// (from the menu and after an automatic import that read a file), the group
+// chooser and the tariff tables. Every form is created here once and reused;
+// those over the tariff parameters once the parameters exist (after the
+// login).
 class TeloranWindows {
 public:
     TeloranWindows(TeloranContext& context, LastUser& lastUser);
@@ -33,12 +41,25 @@ private:
     // A menu item's table in the table form, with the item's parameters.
     void openTableForm(const QString& item);
     void nameSecretCodes();
+    // AlapdijOldalak at the start and after the program parameters were
+    // saved: the tariff parameters' pages follow the trunk-line groups.
+    bool buildTariffParameters();
+    void editTariffParameters();
+    void runPricing(bool automatic);
+    // The tariff tables of the set the group chooser gives.
+    void openAreaTariffs();
+    void openNumberTariffs();
+    TdlCsopval& groupChooser();
 
     TeloranContext& m_context;
     std::unique_ptr<TdlAform1> m_main;
     TdlBeolv* m_beolv = nullptr;
     TdlBeolvas* m_beolvas = nullptr;
     TdlTkarb* m_tkarb = nullptr;
+    TdlSetup* m_dijSetup = nullptr;
+    TdlDijszam* m_dijszam = nullptr;
+    TdlCsopval* m_csopval = nullptr;
+    TdlDijtorzs* m_dijtorzs = nullptr;
 };
 
 // The window program: builds Teloran's context on the main INI file, shows

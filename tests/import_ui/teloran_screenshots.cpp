@@ -19,6 +19,7 @@
 #include "common/ui/message_dialog.h"
 #include "import/ui/import_list_window.h"
 #include "import/ui/import_window.h"
+#include "pricing/ui/pricing_window.h"
 #include "teloran/windows/teloran_windows.h"
 
 #include <QApplication>
@@ -192,9 +193,27 @@ void tour(TeloranWindows& windows)
     });
     main.menuAction(u"mpNevjegy"_s)->trigger();
 
-    when<TdlMessage>([](TdlMessage* message) {
-        shoot(message, u"menu-item-without-window"_s);
-        message->gmRnb1->click();
+    when<TdlSetup>([](TdlSetup* dialog) {
+        shoot(dialog, u"parameters-tariffs-1"_s);
+        key(dialog, Qt::Key_PageDown);
+        pause(200);
+        shoot(dialog, u"parameters-tariffs-2"_s);
+        key(dialog, Qt::Key_Escape);
+    });
+    main.menuAction(u"mpDijinit"_s)->trigger();
+
+    // The fee calculation from the menu: the window, its question, its summary.
+    when<TdlDijszam>([](TdlDijszam* window) {
+        shoot(window, u"pricing"_s);
+        when<TdlMessage>([](TdlMessage* question) {
+            shoot(question, u"pricing-question"_s);
+            question->gmIgen1->click();
+            when<TdlMessage>([](TdlMessage* summary) {
+                shoot(summary, u"pricing-summary"_s);
+                summary->gmRnb1->click();
+            });
+        });
+        window->gmRnb1->click();
     });
     main.menuAction(u"mpDijszam"_s)->trigger();
 

@@ -17,13 +17,6 @@ QString oneLine(QString text)
     return text.replace(u';', u' ').simplified();
 }
 
-// The status texts are for a window's status line; nothing of them is printed.
-class QuietObserver : public RunObserver {
-public:
-    void status(const QString&) override {}
-    void notice(const Notice&) override {}
-};
-
 // The context with the tariff parameters built on it, as the window program
 // has them after its start.
 Result<std::unique_ptr<TeloranContext>> openPricingContext(const QString& mainIniFileName, QTextStream& err)
@@ -48,7 +41,8 @@ int runUnattendedPricing(const QString& mainIniFileName, const PricingSelection&
     }
     TeloranContext& c = **context;
     Dijszamolas run(c.dm(), *c.CegParameterek(), *c.DijParameterek());
-    QuietObserver observer;
+    // The status texts are for a window's status line; nothing of them is printed.
+    SilentObserver observer;
     const Result<qint64> prepared = run.prepare(selection, observer);
     if (!prepared) {
         err << oneLine(prepared.error()) << Qt::endl;

@@ -61,7 +61,7 @@ QList<KeyRule> makeRules()
     add(kSectionPort, u"StopBits"_s, u"1, 1.5 vagy 2"_s, Kind::Port);
     add(kSectionPort, u"Parity"_s, u"None, Odd, Even, Mark vagy Space"_s, Kind::Port);
     add(kSectionPort, u"FlowControl"_s, u"None, Hardware vagy Software"_s, Kind::Port);
-    add(kSectionLayout, kKeyPreset, u"minta az egyéni beállítás minden értékéhez: "_s + presetIds(),
+    add(kSectionLayout, kKeyPreset, presetIds() + u" (az egyéni beállítás minden értéke egy mintából)"_s,
         Kind::Preset);
     add(kSectionNetwork, kKeySource, u"SOROS, FIGYEL (a központ kapcsolódik) vagy KAPCSOL (a Kalvix kapcsolódik)"_s,
         Kind::Network);

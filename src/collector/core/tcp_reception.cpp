@@ -272,11 +272,21 @@ void TcpReception::takeReceived()
         m_readingHeld = true;
         return;
     }
-    const QByteArray bytes = m_socket->readAll();
-    m_received = m_received || !bytes.isEmpty();
-    receive(bytes);
-    if (m_socket && m_peerClosed && !m_readingHeld && m_socket->bytesAvailable() == 0)
+    m_readingHeld = false;
+    // Text that arrives while earlier text is processed raises no signal of
+    // its own: it is taken here until none is left.
+    while (m_socket && m_socket->bytesAvailable() > 0) {
+        const QByteArray bytes = m_socket->readAll();
+        m_received = true;
+        receive(bytes);
+    }
+    if (m_socket && m_peerClosed)
         endConnection(u"A kapcsolat megszakadt: "_s);
+}
+
+qint64 TcpReception::waitingBytes() const
+{
+    return m_socket && !m_peer.isEmpty() ? m_socket->bytesAvailable() : 0;
 }
 
 void TcpReception::resumeReading()

@@ -56,6 +56,9 @@ public:
     const QString& peer() const { return m_peer; }
     // The delay before the next attempt to connect, in seconds.
     int retrySeconds() const { return m_retrySeconds; }
+    // Received bytes not yet taken in: they wait in the socket while the
+    // splitter's receivers are busy.
+    qint64 waitingBytes() const;
 
 private:
     Result<> listen();

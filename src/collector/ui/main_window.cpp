@@ -311,6 +311,7 @@ void TdlAform1::portSettings(bool askLogin)
     m_program->storePortSettings(confirmed ? dialog.settings() : m_program->portSettings());
     if (confirmed)
         m_program->storeNetworkSettings(dialog.networkSettings());
+    showReceptionState();
 }
 
 void TdlAform1::sbTrayClick()

@@ -56,7 +56,7 @@ const QList<LayoutPreset>& layoutPresets()
         // The settings of a new installation: the columns of the fixed layout
         // type 2 (day/month/year, a 12-hour clock with am/pm, "*" before an
         // account code in the extension, "<" and ">" around an incoming number).
-        {u"alap"_s, u"Alapértékek (a 1-002 típus oszlopai)"_s, CallRecordLayout()},
+        {u"alap"_s, u"Alapértékek (az 1-002 típus oszlopai)"_s, CallRecordLayout()},
         {u"kalvix80"_s, u"Kalvix rekordsor (80 oszlop, pl. javított KVerrs.txt sor)"_s, kalvixRecordLine()},
     };
     return presets;

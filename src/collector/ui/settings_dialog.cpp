@@ -238,6 +238,8 @@ QLayout* TdlBeall1::buildPresetRow()
         cbMinta->addItem(preset.name, preset.id);
     gmKitolt = new TGomb(u"Kitölt"_s, 0, gbEgyeni);
     gmKitolt->setObjectName(u"gmKitolt"_s);
+    // Enter never overwrites the editor: only a deliberate press fills it.
+    gmKitolt->setAutoDefault(false);
     connect(gmKitolt, &TGomb::clicked, this, &TdlBeall1::gmKitoltClick);
     auto* row = new QHBoxLayout;
     row->addWidget(labelFor(u"Minta:"_s, cbMinta, gbEgyeni));

@@ -776,6 +776,10 @@ private Q_SLOTS:
         QTest::newRow("headless connecting without an address")
             << u"--headless"_s << QByteArray("[OTHER]\r\nKIND=1-002-01\r\nMSG1=0\r\n[TCP]\r\nFORRAS=KAPCSOL\r\n")
             << u"A Kalvix.ini hálózati beállítása hibás: Adja meg a telefonközpont címét"_s;
+        QTest::newRow("headless on a network source with a name to listen on")
+            << u"--headless"_s
+            << QByteArray("[OTHER]\r\nKIND=1-002-01\r\nMSG1=0\r\n[TCP]\r\nFORRAS=FIGYEL\r\nCIM=kalvix.local\r\n")
+            << u"A Kalvix.ini hálózati beállítása hibás: TCP / CIM = kalvix.local: nem IP-cím"_s;
         QTest::newRow("headless without a type")
             << u"--headless"_s << QByteArray("[OTHER]\r\nMSG1=0\r\n[SP2]\r\nPort=ttyS0\r\n")
             << u"A telefonközpont típusa nincs megadva a Kalvix.ini-ben"_s;

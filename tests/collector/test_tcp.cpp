@@ -173,6 +173,8 @@ private Q_SLOTS:
         noHost.host.clear();
         NetworkSettings blankInHost = connecting(2300);
         blankInHost.host = u"pbx ceg"_s;
+        NetworkSettings mistypedAddress = connecting(2300);
+        mistypedAddress.host = u"192.168.1.300"_s;
         NetworkSettings name = listening(9100);
         name.bindAddress = u"kalvix.local"_s;
         QTest::newRow("serial: the network values do not matter") << serial << -1 << QString();
@@ -182,6 +184,8 @@ private Q_SLOTS:
             << noHost << int(NetworkProblem::Host) << u"Adja meg a telefonközpont címét (gépnév vagy IP-cím)!"_s;
         QTest::newRow("blank in a host name")
             << blankInHost << int(NetworkProblem::Host) << u"A telefonközpont címe hibás: pbx ceg - nem gépnév"_s;
+        QTest::newRow("a mistyped address is no host name")
+            << mistypedAddress << int(NetworkProblem::Host) << u"A telefonközpont címe hibás: 192.168.1.300"_s;
         QTest::newRow("a name to listen on")
             << name << int(NetworkProblem::BindAddress) << u"A figyelés címe hibás: kalvix.local - nem IP-cím"_s;
         QTest::newRow("allowed list") << listening(9100, u"10.0.0.0/33"_s) << int(NetworkProblem::AllowedHosts)

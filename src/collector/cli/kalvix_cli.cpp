@@ -56,10 +56,14 @@ bool settingsUsable(const KalvixCommand& command)
 
 // Reception without a window takes no guess at a network setting it cannot
 // read: a mistyped source would receive from the serial port instead, a
-// mistyped address listen where nobody expects it.
+// mistyped address listen where nobody expects it. Network values do not
+// matter while the serial port is the source.
 bool networkSettingsUsable(const IniFile& ini)
 {
     const NetworkReading network = readNetworkSettings(ini);
+    const QString source = ini.readString(kSectionNetwork, kKeySource);
+    if (network.settings.source == ReceptionKind::Serial && (source.isEmpty() || sourceOf(source)))
+        return true;
     QStringList problems = network.refusals;
     if (const auto problem = networkSettingsProblem(network.settings))
         problems.append(problem->text);

@@ -102,7 +102,10 @@ std::optional<QString> hostRefusal(const QString& host)
     // A name of letters, digits, hyphens and dots, or an address.
     static const QRegularExpression name(u"^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?"
                                          u"(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*\\.?$"_s);
-    if (literalAddress(host) || (host.size() <= 253 && name.match(host).hasMatch()))
+    // Digits and dots only are a mistyped address, not a name.
+    static const QRegularExpression addressLike(u"^[0-9.]+$"_s);
+    if (literalAddress(host) ||
+        (host.size() <= 253 && name.match(host).hasMatch() && !addressLike.match(host).hasMatch()))
         return std::nullopt;
     return u"nem gépnév vagy IP-cím (pl. 192.168.1.10 vagy alkozpont.ceg.hu)"_s;
 }

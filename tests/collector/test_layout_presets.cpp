@@ -14,14 +14,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // One line of a preset's layout and what the parser makes of it: the seven
-// fields (date, time, extension, trunk, number, duration, account) and the
-// defects.
+// fields (date, time, extension, trunk, number, duration, account), the
+// defects, and the record line Kalvix writes (output mode 1).
 struct PresetLine {
     const char* tag; // begins with the preset's id
     QString preset;
     QString line;
     QStringList fields;
     QStringList defects;
+    QString record; // empty: the line itself
 };
 
 // Kalvix's own 80-column record line.
@@ -48,24 +49,28 @@ const QList<PresetLine>& presetLines()
          type2Line(u"09:05pm"_s, u"201"_s, u"06301234567"_s),
          {u"05/23/25"_s, u"09:05DU"_s, u"201"_s, u"01"_s, QString(u"06301234567"_s).leftJustified(20),
           u"00:02'25"_s, u"...."_s},
-         {}},
+         {},
+         kalvixLine(u"05/23/25"_s, u"09:05DU"_s, u"201"_s, u"06301234567"_s, u"00:02'25"_s)},
         {"alap: an account code in the extension, an incoming call",
          u"alap"_s,
          type2Line(u"10:40AM"_s, u"*415"_s, u"<I>0614445566"_s),
          {u"05/23/25"_s, u"10:40DE"_s, u"X415"_s, u"01"_s, QString(u"<I>0614445566"_s).leftJustified(20),
           u"00:02'25"_s, u"415"_s},
-         {}},
+         {},
+         kalvixLine(u"05/23/25"_s, u"10:40DE"_s, u"X415"_s, u"<I>0614445566"_s, u"00:02'25"_s, u"415"_s)},
         {"kalvix80: an outgoing call",
          u"kalvix80"_s,
          kalvixLine(u"05/23/25"_s, u"09:05DU"_s, u"201"_s, u"06301234567"_s, u"00:02'25"_s),
          {u"05/23/25"_s, u"09:05DU"_s, u"201 "_s, u"01"_s, QString(u"06301234567"_s).leftJustified(36),
           u"00:02'25"_s, u"...."_s},
+         {},
          {}},
         {"kalvix80: an account code, an incoming call after midnight",
          u"kalvix80"_s,
          kalvixLine(u"12/31/24"_s, u"12:05DE"_s, u"X415"_s, u"<0614445566>"_s, u"01:12'03"_s, u"415"_s),
          {u"12/31/24"_s, u"12:05DE"_s, u"X415"_s, u"01"_s, QString(u"<0614445566>"_s).leftJustified(36),
           u"01:12'03"_s, u"415 "_s},
+         {},
          {}},
         {"kalvix80: a bad record of the error log is bad again",
          u"kalvix80"_s,
@@ -73,7 +78,8 @@ const QList<PresetLine>& presetLines()
          {u"05/23/25"_s, u"25:10??"_s, u"201 "_s, u"01"_s, QString(u"06301234567"_s).leftJustified(36),
           u"00:02'25"_s, u"...."_s},
          {u"12 órás időpontban (25:10?\?) az óra hibás: 25"_s,
-          u"12 órás időpontban (25:10?\?) hiányzó DE/DU jelölő: DE/DU"_s}},
+          u"12 órás időpontban (25:10?\?) hiányzó DE/DU jelölő: DE/DU"_s},
+         {}},
     };
     return lines;
 }
@@ -104,8 +110,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QStringList>("defects");
+        QTest::addColumn<QString>("record");
         for (const PresetLine& row : presetLines())
-            QTest::newRow(row.tag) << row.preset << row.line << row.fields << row.defects;
+            QTest::newRow(row.tag) << row.preset << row.line << row.fields << row.defects
+                                   << (row.record.isEmpty() ? row.line : row.record);
     }
     void linesThroughTheParser()
     {
@@ -113,6 +121,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(QStringList, fields);
         QFETCH(QStringList, defects);
+        QFETCH(QString, record);
         const LayoutPreset* chosen = layoutPresetOf(preset);
         QVERIFY(chosen);
         LineParser parser;
@@ -124,9 +133,8 @@ private Q_SLOTS:
         QCOMPARE(fieldList(parsed.fields), fields);
         QCOMPARE(parsed.defects, defects);
         QCOMPARE(parsed.bad, !defects.isEmpty());
-        // Kalvix's own line comes out of Kalvix as it went in.
-        if (preset == u"kalvix80")
-            QCOMPARE(buildRecordLine(1, parsed, QDate(2025, 5, 23)).text, line);
+        // The record Kalvix writes; its own line comes out as it went in.
+        QCOMPARE(buildRecordLine(1, parsed, QDate(2025, 5, 23)).text, record);
     }
 
     // A preset without a line of its own in the table above has no test.

@@ -341,7 +341,8 @@ class TestHeadlessNetwork : public QObject {
 private:
     static void writeNetworkSettings(const TempFolder& folder, const QString& section)
     {
-        folder.write(u"Kalvix.ini"_s, iniBytes(u"[OTHER]\r\nKIND=1-999-01\r\nRUN=0\r\nMSG1=0\r\n[TCP]\r\n"_s + section));
+        folder.write(u"Kalvix.ini"_s,
+                     iniBytes(u"[OTHER]\r\nKIND=1-999-01\r\nRUN=0\r\nMSG1=0\r\n[TCP]\r\n"_s + section));
     }
     static QString peerOf(const ExchangeConnection& connection)
     {
@@ -359,8 +360,10 @@ private Q_SLOTS:
                  qPrintable(kalvix.readErrors()));
 
         const QByteArray a = pbxRecord("22/05/25", "08:02am", "201", "01", "0612345678", "00:01'12") + "\r\n";
-        const QByteArray b = pbxRecord("22/05/25", "09:15am", "*415", "01", "0036209876543", "00:12'03") + "\r\n";
-        const QByteArray c = pbxRecord("22/05/25", "12:05pm", "201", "02", "<0614445566>", "00:02'40") + "\r\n";
+        const QByteArray b =
+            pbxRecord("22/05/25", "09:15am", "*415", "01", "0036209876543", "00:12'03") + "\r\n";
+        const QByteArray c =
+            pbxRecord("22/05/25", "12:05pm", "201", "02", "<0614445566>", "00:02'40") + "\r\n";
         ExchangeConnection first;
         QVERIFY(first.connectTo(port));
         QVERIFY(kalvix.waitForErrors(u"Kapcsolat a telefonközponttól: "_s + peerOf(first)));
@@ -389,12 +392,12 @@ private Q_SLOTS:
         QCOMPARE(kalvix.stop(SIGTERM), 0);
         QCOMPARE(kalvix.output().at(2), u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 13 karakter"_s);
         QCOMPARE(fileLines(folder, u"D052225A.txt"_s),
-                 (QStringList{
-                     recordLine(u"05/22/25"_s, u"08:02DE"_s, u"201"_s, u"01"_s, u"0612345678"_s, u"00:01'12"_s),
-                     recordLine(u"05/22/25"_s, u"09:15DE"_s, u"X415"_s, u"01"_s, u"0036209876543"_s,
-                                u"00:12'03"_s, u"415"_s),
-                     recordLine(u"05/22/25"_s, u"12:05DU"_s, u"201"_s, u"02"_s, u"<0614445566>"_s,
-                                u"00:02'40"_s)}));
+                 (QStringList{recordLine(u"05/22/25"_s, u"08:02DE"_s, u"201"_s, u"01"_s, u"0612345678"_s,
+                                         u"00:01'12"_s),
+                              recordLine(u"05/22/25"_s, u"09:15DE"_s, u"X415"_s, u"01"_s, u"0036209876543"_s,
+                                         u"00:12'03"_s, u"415"_s),
+                              recordLine(u"05/22/25"_s, u"12:05DU"_s, u"201"_s, u"02"_s, u"<0614445566>"_s,
+                                         u"00:02'40"_s)}));
         QCOMPARE(folder.read(u"KVerrs.txt"_s), QByteArray("22/05/25 12:0\r\n"));
         QVERIFY(kalvix.readErrors().contains(u"A kapcsolat lezárva: "_s + peerOf(third)));
     }
@@ -408,14 +411,17 @@ private Q_SLOTS:
         writeNetworkSettings(folder, u"FORRAS=KAPCSOL\r\nGEP=127.0.0.1\r\nTCPPORT="_s +
                                          QString::number(exchange.port()));
         HeadlessKalvix kalvix(folder.path());
-        QVERIFY2(kalvix.start(u"Kapcsolódás a telefonközponthoz: "_s + endpoint), qPrintable(kalvix.readErrors()));
+        QVERIFY2(kalvix.start(u"Kapcsolódás a telefonközponthoz: "_s + endpoint),
+                 qPrintable(kalvix.readErrors()));
         ExchangeConnection first;
         QVERIFY(exchange.accept(first));
         QVERIFY(kalvix.waitForErrors(u"Kapcsolat létrejött: "_s + endpoint));
-        first.send(pbxRecord("22/05/25", "08:02am", "201", "01", "0612345678", "00:01'12") + "\r\n22/05/25 0");
+        first.send(pbxRecord("22/05/25", "08:02am", "201", "01", "0612345678", "00:01'12") +
+                   "\r\n22/05/25 0");
         QVERIFY(kalvix.waitForOutput(1));
         first.close();
-        QVERIFY(kalvix.waitForErrors(u"A kapcsolat megszakadt: "_s + endpoint + u"; újra 1 másodperc múlva."_s));
+        QVERIFY(
+            kalvix.waitForErrors(u"A kapcsolat megszakadt: "_s + endpoint + u"; újra 1 másodperc múlva."_s));
 
         ExchangeConnection second;
         QVERIFY(exchange.accept(second));
@@ -682,9 +688,8 @@ private Q_SLOTS:
             << QStringList{u"CIM=localhost"_s} << QStringList() << u"CIM=localhost: nem IP-cím"_s;
         QTest::newRow("TCP port 0") << QStringList{u"TCPPORT=0"_s} << QStringList()
                                     << u"TCPPORT=0: nem 1 és 65535 közötti egész szám (lehet: 1..65535)"_s;
-        QTest::newRow("allowed hosts")
-            << QStringList{u"ENGEDETT=10.0.0.0/33"_s} << QStringList()
-            << u"ENGEDETT=10.0.0.0/33: hibás elem: 10.0.0.0/33"_s;
+        QTest::newRow("allowed hosts") << QStringList{u"ENGEDETT=10.0.0.0/33"_s} << QStringList()
+                                       << u"ENGEDETT=10.0.0.0/33: hibás elem: 10.0.0.0/33"_s;
         QTest::newRow("unknown preset") << QStringList{u"MINTA=mitel"_s} << QStringList()
                                         << u"MINTA=mitel: nincs ilyen minta (lehet: alap, kalvix80"_s;
         QTest::newRow("position above 1000")
@@ -771,14 +776,17 @@ private Q_SLOTS:
         QTest::newRow("unknown type") << feed << QByteArray("[OTHER]\r\nKIND=abc\r\n")
                                       << u"A Kalvix.ini-ben megadott telefonközpont típus ismeretlen: abc"_s;
         QTest::newRow("headless with a mistyped source")
-            << u"--headless"_s << QByteArray("[OTHER]\r\nKIND=1-002-01\r\nMSG1=0\r\n[TCP]\r\nFORRAS=FIGYLE\r\n")
+            << u"--headless"_s
+            << QByteArray("[OTHER]\r\nKIND=1-002-01\r\nMSG1=0\r\n[TCP]\r\nFORRAS=FIGYLE\r\n")
             << u"A Kalvix.ini hálózati beállítása hibás: TCP / FORRAS = FIGYLE: nem SOROS, FIGYEL vagy KAPCSOL"_s;
         QTest::newRow("headless connecting without an address")
-            << u"--headless"_s << QByteArray("[OTHER]\r\nKIND=1-002-01\r\nMSG1=0\r\n[TCP]\r\nFORRAS=KAPCSOL\r\n")
+            << u"--headless"_s
+            << QByteArray("[OTHER]\r\nKIND=1-002-01\r\nMSG1=0\r\n[TCP]\r\nFORRAS=KAPCSOL\r\n")
             << u"A Kalvix.ini hálózati beállítása hibás: Adja meg a telefonközpont címét"_s;
         QTest::newRow("headless on a network source with a name to listen on")
             << u"--headless"_s
-            << QByteArray("[OTHER]\r\nKIND=1-002-01\r\nMSG1=0\r\n[TCP]\r\nFORRAS=FIGYEL\r\nCIM=kalvix.local\r\n")
+            << QByteArray(
+                   "[OTHER]\r\nKIND=1-002-01\r\nMSG1=0\r\n[TCP]\r\nFORRAS=FIGYEL\r\nCIM=kalvix.local\r\n")
             << u"A Kalvix.ini hálózati beállítása hibás: TCP / CIM = kalvix.local: nem IP-cím"_s;
         QTest::newRow("headless without a type")
             << u"--headless"_s << QByteArray("[OTHER]\r\nMSG1=0\r\n[SP2]\r\nPort=ttyS0\r\n")

@@ -27,8 +27,8 @@ QByteArray pbxRecord(const char* time, const char* extension, const char* number
 }
 
 // Kalvix's 80-column line of such a record.
-QString recordLine(const QString& time, const QString& extension, const QString& number, const QString& duration,
-                   const QString& account = u"...."_s)
+QString recordLine(const QString& time, const QString& extension, const QString& number,
+                   const QString& duration, const QString& account = u"...."_s)
 {
     return u"05/23/25  "_s + time + u' ' + extension.leftJustified(4) + u" 01 "_s + number.leftJustified(36) +
            u"  "_s + duration + u"\" "_s + account.leftJustified(4) + u"  "_s;
@@ -100,20 +100,23 @@ private Q_SLOTS:
             << listen << QStringList();
         QTest::newRow("connecting") << u"[tcp]\r\nforras=KAPCSOL\r\nGEP=alkozpont.ceg.hu\r\nTCPPORT=1752"_s
                                     << connect << QStringList();
-        QTest::newRow("mistyped source") << u"[TCP]\r\nFORRAS=FIGYLE"_s << NetworkSettings()
-                                         << QStringList{u"TCP / FORRAS = FIGYLE: nem SOROS, FIGYEL vagy KAPCSOL"_s};
+        QTest::newRow("mistyped source")
+            << u"[TCP]\r\nFORRAS=FIGYLE"_s << NetworkSettings()
+            << QStringList{u"TCP / FORRAS = FIGYLE: nem SOROS, FIGYEL vagy KAPCSOL"_s};
         QTest::newRow("a name is no address to listen on")
             << u"[TCP]\r\nCIM=localhost"_s << NetworkSettings()
             << QStringList{u"TCP / CIM = localhost: nem IP-cím (pl. 127.0.0.1, a gép egy hálózati címe, vagy "
                            u"0.0.0.0: a gép minden címe); helyette 127.0.0.1"_s};
-        QTest::newRow("port out of range") << u"[TCP]\r\nTCPPORT=70000"_s << NetworkSettings()
-                                           << QStringList{u"TCP / TCPPORT = 70000: nem 1 és 65535 közötti egész "
-                                                          u"szám; helyette 9100"_s};
+        QTest::newRow("port out of range")
+            << u"[TCP]\r\nTCPPORT=70000"_s << NetworkSettings()
+            << QStringList{u"TCP / TCPPORT = 70000: nem 1 és 65535 közötti egész "
+                           u"szám; helyette 9100"_s};
         QTest::newRow("a mistyped allowed list is kept, to let nobody in")
             << u"[TCP]\r\nENGEDETT=10.0.0.300"_s << mistypedList
-            << QStringList{u"TCP / ENGEDETT = 10.0.0.300: hibás elem: 10.0.0.300 (IP-címek vagy alhálózatok "
-                           u"vesszővel elválasztva, pl. 192.168.1.20, 10.0.0.0/24); a hibás elem egy gépet sem "
-                           u"enged be"_s};
+            << QStringList{
+                   u"TCP / ENGEDETT = 10.0.0.300: hibás elem: 10.0.0.300 (IP-címek vagy alhálózatok "
+                   u"vesszővel elválasztva, pl. 192.168.1.20, 10.0.0.0/24); a hibás elem egy gépet sem "
+                   u"enged be"_s};
     }
     void reading()
     {
@@ -121,7 +124,8 @@ private Q_SLOTS:
         QFETCH(NetworkSettings, settings);
         QFETCH(QStringList, refusals);
         TempFolder folder;
-        folder.write(u"Kalvix.ini"_s, cp1250::encode(u"[OTHER]\r\nKIND=1-002-01\r\n"_s + section + u"\r\n"_s));
+        folder.write(u"Kalvix.ini"_s,
+                     cp1250::encode(u"[OTHER]\r\nKIND=1-002-01\r\n"_s + section + u"\r\n"_s));
         IniFile ini(folder.file(u"Kalvix.ini"_s));
         const NetworkReading reading = readNetworkSettings(ini);
         QCOMPARE(reading.settings, settings);
@@ -147,8 +151,7 @@ private Q_SLOTS:
         QTest::newRow("in the subnet") << u"10.0.0.0/24"_s << u"10.0.0.77"_s << true;
         QTest::newRow("outside the subnet") << u"10.0.0.0/24"_s << u"10.0.1.1"_s << false;
         QTest::newRow("netmask") << u"192.168.0.0/255.255.0.0"_s << u"192.168.44.1"_s << true;
-        QTest::newRow("second item, blanks around")
-            << u" 10.9.9.9 ,  127.0.0.1 "_s << u"127.0.0.1"_s << true;
+        QTest::newRow("second item, blanks around") << u" 10.9.9.9 ,  127.0.0.1 "_s << u"127.0.0.1"_s << true;
         QTest::newRow("IPv4 seen through IPv6") << u"127.0.0.1"_s << u"::ffff:127.0.0.1"_s << true;
         QTest::newRow("IPv6") << u"fd00::/8"_s << u"fd00::5"_s << true;
         QTest::newRow("a mistyped item lets nobody in") << u"10.0.0.300"_s << u"10.0.0.3"_s << false;
@@ -181,15 +184,18 @@ private Q_SLOTS:
         QTest::newRow("listening") << listening(9100, u"10.0.0.0/8"_s) << -1 << QString();
         QTest::newRow("connecting") << connecting(2300) << -1 << QString();
         QTest::newRow("connecting without an address")
-            << noHost << int(NetworkProblem::Host) << u"Adja meg a telefonközpont címét (gépnév vagy IP-cím)!"_s;
-        QTest::newRow("blank in a host name")
-            << blankInHost << int(NetworkProblem::Host) << u"A telefonközpont címe hibás: pbx ceg - nem gépnév"_s;
+            << noHost << int(NetworkProblem::Host)
+            << u"Adja meg a telefonközpont címét (gépnév vagy IP-cím)!"_s;
+        QTest::newRow("blank in a host name") << blankInHost << int(NetworkProblem::Host)
+                                              << u"A telefonközpont címe hibás: pbx ceg - nem gépnév"_s;
         QTest::newRow("a mistyped address is no host name")
-            << mistypedAddress << int(NetworkProblem::Host) << u"A telefonközpont címe hibás: 192.168.1.300"_s;
-        QTest::newRow("a name to listen on")
-            << name << int(NetworkProblem::BindAddress) << u"A figyelés címe hibás: kalvix.local - nem IP-cím"_s;
-        QTest::newRow("allowed list") << listening(9100, u"10.0.0.0/33"_s) << int(NetworkProblem::AllowedHosts)
-                                      << u"Az engedélyezett gépek listája hibás: hibás elem: 10.0.0.0/33"_s;
+            << mistypedAddress << int(NetworkProblem::Host)
+            << u"A telefonközpont címe hibás: 192.168.1.300"_s;
+        QTest::newRow("a name to listen on") << name << int(NetworkProblem::BindAddress)
+                                             << u"A figyelés címe hibás: kalvix.local - nem IP-cím"_s;
+        QTest::newRow("allowed list")
+            << listening(9100, u"10.0.0.0/33"_s) << int(NetworkProblem::AllowedHosts)
+            << u"Az engedélyezett gépek listája hibás: hibás elem: 10.0.0.0/33"_s;
         QTest::newRow("no port") << listening(0) << int(NetworkProblem::Port)
                                  << u"A TCP port hibás: nem 1 és 65535 közötti egész szám"_s;
     }
@@ -229,7 +235,8 @@ private:
             }
             if (!server.listen() || !reception.setSettings(connecting(server.port())) || !reception.open())
                 return false;
-            return server.accept(exchange) && QTest::qWaitFor([&] { return !reception.peer().isEmpty(); }, 5000);
+            return server.accept(exchange) &&
+                   QTest::qWaitFor([&] { return !reception.peer().isEmpty(); }, 5000);
         }
     };
 
@@ -287,8 +294,8 @@ private Q_SLOTS:
         QVERIFY(second.connectTo(port));
         QVERIFY(second.waitUntilClosedByKalvix());
         QVERIFY(logHas(*link.log, u"Második kapcsolat elutasítva: 127.0.0.1:"_s +
-                                      QString::number(second.localPort()) + u" (már van kapcsolat: "_s + first +
-                                      u')'));
+                                      QString::number(second.localPort()) + u" (már van kapcsolat: "_s +
+                                      first + u')'));
         QSignalSpy packets(&link.reception.splitter(), &LineSplitter::packet);
         link.exchange.send(kRecordA);
         QTRY_COMPARE(packets.size(), 1);
@@ -347,10 +354,12 @@ private Q_SLOTS:
                                          u"foglalt (más program figyel rajta?)"_s;
         QTest::newRow("a mistyped allowed list: nobody gets in")
             << listening(0, u"127.0.0.300"_s)
-            << u"A hálózati vétel nem indítható: Az engedélyezett gépek listája hibás: hibás elem: 127.0.0.300 "
+            << u"A hálózati vétel nem indítható: Az engedélyezett gépek listája hibás: hibás elem: "
+               u"127.0.0.300 "
                u"(IP-címek vagy alhálózatok vesszővel elválasztva, pl. 192.168.1.20, 10.0.0.0/24)"_s;
         QTest::newRow("connecting without an address")
-            << noHost << u"A hálózati vétel nem indítható: Adja meg a telefonközpont címét (gépnév vagy IP-cím)!"_s;
+            << noHost
+            << u"A hálózati vétel nem indítható: Adja meg a telefonközpont címét (gépnév vagy IP-cím)!"_s;
     }
     void openRefusals()
     {
@@ -378,16 +387,16 @@ private Q_SLOTS:
         bool heldWhileBusy = false;
         QString gatheredWhileBusy = u"?"_s;
         const QByteArray more = kRecordB + kRecordA;
-        QObject::connect(&link.reception.splitter(), &LineSplitter::packet, &link.reception,
-                         [&](const QString& text) {
-                             received.append(text);
-                             if (received.size() != 1)
-                                 return;
-                             link.exchange.send(more);
-                             heldWhileBusy = QTest::qWaitFor(
-                                 [&] { return link.reception.waitingBytes() == more.size(); }, 5000);
-                             gatheredWhileBusy = link.reception.splitter().gathered();
-                         });
+        QObject::connect(
+            &link.reception.splitter(), &LineSplitter::packet, &link.reception, [&](const QString& text) {
+                received.append(text);
+                if (received.size() != 1)
+                    return;
+                link.exchange.send(more);
+                heldWhileBusy =
+                    QTest::qWaitFor([&] { return link.reception.waitingBytes() == more.size(); }, 5000);
+                gatheredWhileBusy = link.reception.splitter().gathered();
+            });
         link.exchange.send(kRecordA);
         QTRY_COMPARE(received.size(), 3);
         QVERIFY(heldWhileBusy);
@@ -515,8 +524,8 @@ private Q_SLOTS:
         QCOMPARE(p.view.errors, (QStringList{u"Sorvég nélküli adat a KVerrs.txt fájlba: 1024 karakter"_s,
                                              u"Sorvég nélküli adat a KVerrs.txt fájlba: 1024 karakter"_s,
                                              u"Sorvég nélküli adat a KVerrs.txt fájlba: 952 karakter"_s}));
-        QCOMPARE(p.folder.read(u"KVerrs.txt"_s),
-                 QByteArray(1024, '#') + "\r\n" + QByteArray(1024, '#') + "\r\n" + QByteArray(952, '#') + "\r\n");
+        QCOMPARE(p.folder.read(u"KVerrs.txt"_s), QByteArray(1024, '#') + "\r\n" + QByteArray(1024, '#') +
+                                                     "\r\n" + QByteArray(952, '#') + "\r\n");
     }
 
     // START and STOP work on the network source as on the port: STOP closes
@@ -572,7 +581,8 @@ private Q_SLOTS:
         QVERIFY(!p.program->isReceiving());
         QVERIFY(mover.waitUntilClosedByKalvix());
         QCOMPARE(p.reporter.messages.size(), 1);
-        QVERIFY(p.reporter.messages[0].text.startsWith(u"A soros port nem nyitható meg: /dev/kalvix-no-such-port"_s));
+        QVERIFY(p.reporter.messages[0].text.startsWith(
+            u"A soros port nem nyitható meg: /dev/kalvix-no-such-port"_s));
         QVERIFY(p.program->FormDestroy());
         QCOMPARE(p.ini().readString(u"OTHER"_s, u"RUN"_s), u"0"_s);
     }

@@ -100,7 +100,8 @@ private Q_SLOTS:
         whenDialogActive([&](QWidget*) {
             QCOMPARE(QApplication::focusWidget(), dialog.cbForras);
             pressKeyInFocus(Qt::Key_End);
-            serialLocked = !dialog.gbSoros->isEnabled() && dialog.deGep->isEnabled() && !dialog.cbCim->isEnabled();
+            serialLocked =
+                !dialog.gbSoros->isEnabled() && dialog.deGep->isEnabled() && !dialog.cbCim->isEnabled();
             setNextAnswer(mrOk);
             QTest::mouseClick(dialog.gmRnb1, Qt::LeftButton);
             seen += answeredTexts();
@@ -166,8 +167,9 @@ private Q_SLOTS:
         QCOMPARE(dialog.exec(), int(mrOk));
         QVERIFY(noteForEveryone.contains(everyone));
         QVERIFY(!dialog.lbHalozat->text().contains(everyone));
-        QCOMPARE(seen, QStringList{u"Az engedélyezett gépek listája hibás: hibás elem: 192.168.1.300 (IP-címek "
-                                   u"vagy alhálózatok vesszővel elválasztva, pl. 192.168.1.20, 10.0.0.0/24)"_s});
+        QCOMPARE(seen,
+                 QStringList{u"Az engedélyezett gépek listája hibás: hibás elem: 192.168.1.300 (IP-címek "
+                             u"vagy alhálózatok vesszővel elválasztva, pl. 192.168.1.20, 10.0.0.0/24)"_s});
         listen.bindAddress = u"0.0.0.0"_s;
         listen.allowedHosts = u"192.168.1.0/24, 192.168.1.20"_s;
         QCOMPARE(dialog.networkSettings(), listen);

@@ -63,14 +63,15 @@ QList<KeyRule> makeRules()
     add(kSectionPort, u"FlowControl"_s, u"None, Hardware vagy Software"_s, Kind::Port);
     add(kSectionLayout, kKeyPreset, presetIds() + u" (az egyéni beállítás minden értéke egy mintából)"_s,
         Kind::Preset);
-    add(kSectionNetwork, kKeySource, u"SOROS, FIGYEL (a központ kapcsolódik) vagy KAPCSOL (a Kalvix kapcsolódik)"_s,
-        Kind::Network);
-    add(kSectionNetwork, kKeyBindAddress, u"a figyelés IP-címe, pl. 192.168.1.5; 0.0.0.0: a gép minden címe"_s,
-        Kind::Network);
+    add(kSectionNetwork, kKeySource,
+        u"SOROS, FIGYEL (a központ kapcsolódik) vagy KAPCSOL (a Kalvix kapcsolódik)"_s, Kind::Network);
+    add(kSectionNetwork, kKeyBindAddress,
+        u"a figyelés IP-címe, pl. 192.168.1.5; 0.0.0.0: a gép minden címe"_s, Kind::Network);
     add(kSectionNetwork, kKeyNetworkPort, u"1..65535"_s, Kind::Network);
     add(kSectionNetwork, kKeyHost, u"a telefonközpont gépneve vagy IP-címe"_s, Kind::Network);
     add(kSectionNetwork, kKeyAllowedHosts,
-        u"IP-címek és alhálózatok vesszővel, pl. 192.168.1.20, 10.0.0.0/24; üres: bármely gép"_s, Kind::Network);
+        u"IP-címek és alhálózatok vesszővel, pl. 192.168.1.20, 10.0.0.0/24; üres: bármely gép"_s,
+        Kind::Network);
     return rules;
 }
 

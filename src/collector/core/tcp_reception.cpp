@@ -176,8 +176,7 @@ void TcpReception::acceptConnections()
         if (!m_allowed.allows(socket->peerAddress()))
             refusal = u"Nem engedélyezett gép kapcsolata elutasítva: "_s + peer;
         else if (m_socket)
-            refusal = u"Második kapcsolat elutasítva: "_s + peer + u" (már van kapcsolat: "_s + m_peer +
-                      u')';
+            refusal = u"Második kapcsolat elutasítva: "_s + peer + u" (már van kapcsolat: "_s + m_peer + u')';
         if (refusal.isEmpty()) {
             adopt(socket);
             Q_EMIT status(u"Kapcsolat a telefonközponttól: "_s + m_peer);
@@ -305,7 +304,8 @@ void TcpReception::peerClosed()
 void TcpReception::endConnection(const QString& how)
 {
     QString text = how + m_peer;
-    if (!m_lastError.isEmpty() && m_lastError != socketErrorReason(QAbstractSocket::RemoteHostClosedError, {}))
+    if (!m_lastError.isEmpty() &&
+        m_lastError != socketErrorReason(QAbstractSocket::RemoteHostClosedError, {}))
         text += u" - "_s + m_lastError;
     // A connection that brought records, or lasted, was a working one: the
     // next attempt starts with the short delay again.

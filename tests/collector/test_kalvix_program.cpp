@@ -6,6 +6,7 @@
 #include "common/core/ini_file.h"
 #include "pbx_simulator.h"
 #include "pseudo_terminal.h"
+#include "tcp_exchange.h"
 #include "temp_folder.h"
 #include "test_main.h"
 
@@ -64,12 +65,17 @@ public:
             m_process.waitForFinished();
         }
     }
-    bool start()
+    // Starts and waits until reception has begun (its log line is out).
+    bool start(const QString& receiving = u"A soros port nyitva: "_s)
     {
         m_process.setArguments({u"--headless"_s, u"--folder"_s, m_folder, u"--retry"_s, u"1"_s});
         m_process.start();
-        return m_process.waitForStarted() &&
-               QTest::qWaitFor([&] { return readErrors().contains(u"A soros port nyitva: "_s); }, 15000);
+        return m_process.waitForStarted() && waitForErrors(receiving);
+    }
+    // Waits until standard error holds text.
+    bool waitForErrors(const QString& text)
+    {
+        return QTest::qWaitFor([&] { return readErrors().contains(text); }, 15000);
     }
     // Waits until standard output holds lines lines.
     bool waitForOutput(qsizetype lines)
@@ -328,6 +334,107 @@ private Q_SLOTS:
     }
 };
 
+// Kalvix as a service on the network: the real program, an exchange on this
+// machine connecting to it or listening for it; connections in the log.
+class TestHeadlessNetwork : public QObject {
+    Q_OBJECT
+private:
+    static void writeNetworkSettings(const TempFolder& folder, const QString& section)
+    {
+        folder.write(u"Kalvix.ini"_s,
+                     iniBytes(u"[OTHER]\r\nKIND=1-999-01\r\nRUN=0\r\nMSG1=0\r\n[TCP]\r\n"_s + section));
+    }
+    static QString peerOf(const ExchangeConnection& connection)
+    {
+        return u"127.0.0.1:"_s + QString::number(connection.localPort());
+    }
+
+private Q_SLOTS:
+    void listensAndLogsConnections()
+    {
+        TempFolder folder;
+        const quint16 port = freeTcpPort();
+        writeNetworkSettings(folder, u"FORRAS=FIGYEL\r\nCIM=127.0.0.1\r\nTCPPORT="_s + QString::number(port));
+        HeadlessKalvix kalvix(folder.path());
+        QVERIFY2(kalvix.start(u"Kapcsolatra vár: 127.0.0.1:"_s + QString::number(port)),
+                 qPrintable(kalvix.readErrors()));
+
+        const QByteArray a = pbxRecord("22/05/25", "08:02am", "201", "01", "0612345678", "00:01'12") + "\r\n";
+        const QByteArray b =
+            pbxRecord("22/05/25", "09:15am", "*415", "01", "0036209876543", "00:12'03") + "\r\n";
+        const QByteArray c =
+            pbxRecord("22/05/25", "12:05pm", "201", "02", "<0614445566>", "00:02'40") + "\r\n";
+        ExchangeConnection first;
+        QVERIFY(first.connectTo(port));
+        QVERIFY(kalvix.waitForErrors(u"Kapcsolat a telefonközponttól: "_s + peerOf(first)));
+        first.send(a.left(30));
+        first.send(a.mid(30));
+        QVERIFY(kalvix.waitForOutput(1));
+
+        ExchangeConnection second;
+        QVERIFY(second.connectTo(port));
+        QVERIFY(second.waitUntilClosedByKalvix());
+        QVERIFY(kalvix.waitForErrors(u"Második kapcsolat elutasítva: "_s + peerOf(second) +
+                                     u" (már van kapcsolat: "_s + peerOf(first) + u')'));
+
+        // Dropped in the middle of a record.
+        first.send(b + "22/05/25 12:0");
+        QVERIFY(kalvix.waitForOutput(2));
+        first.close();
+        QVERIFY(kalvix.waitForErrors(u"A kapcsolat megszakadt: "_s + peerOf(first)));
+        QVERIFY(kalvix.waitForOutput(3));
+
+        ExchangeConnection third;
+        QVERIFY(third.connectTo(port));
+        QVERIFY(kalvix.waitForErrors(u"Kapcsolat a telefonközponttól: "_s + peerOf(third)));
+        third.send(c);
+        QVERIFY(kalvix.waitForOutput(4));
+        QCOMPARE(kalvix.stop(SIGTERM), 0);
+        QCOMPARE(kalvix.output().at(2), u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 13 karakter"_s);
+        QCOMPARE(fileLines(folder, u"D052225A.txt"_s),
+                 (QStringList{recordLine(u"05/22/25"_s, u"08:02DE"_s, u"201"_s, u"01"_s, u"0612345678"_s,
+                                         u"00:01'12"_s),
+                              recordLine(u"05/22/25"_s, u"09:15DE"_s, u"X415"_s, u"01"_s, u"0036209876543"_s,
+                                         u"00:12'03"_s, u"415"_s),
+                              recordLine(u"05/22/25"_s, u"12:05DU"_s, u"201"_s, u"02"_s, u"<0614445566>"_s,
+                                         u"00:02'40"_s)}));
+        QCOMPARE(folder.read(u"KVerrs.txt"_s), QByteArray("22/05/25 12:0\r\n"));
+        QVERIFY(kalvix.readErrors().contains(u"A kapcsolat lezárva: "_s + peerOf(third)));
+    }
+
+    void connectsAndReconnects()
+    {
+        TempFolder folder;
+        ExchangeServer exchange;
+        QVERIFY(exchange.listen());
+        const QString endpoint = u"127.0.0.1:"_s + QString::number(exchange.port());
+        writeNetworkSettings(folder, u"FORRAS=KAPCSOL\r\nGEP=127.0.0.1\r\nTCPPORT="_s +
+                                         QString::number(exchange.port()));
+        HeadlessKalvix kalvix(folder.path());
+        QVERIFY2(kalvix.start(u"Kapcsolódás a telefonközponthoz: "_s + endpoint),
+                 qPrintable(kalvix.readErrors()));
+        ExchangeConnection first;
+        QVERIFY(exchange.accept(first));
+        QVERIFY(kalvix.waitForErrors(u"Kapcsolat létrejött: "_s + endpoint));
+        first.send(pbxRecord("22/05/25", "08:02am", "201", "01", "0612345678", "00:01'12") +
+                   "\r\n22/05/25 0");
+        QVERIFY(kalvix.waitForOutput(1));
+        first.close();
+        QVERIFY(
+            kalvix.waitForErrors(u"A kapcsolat megszakadt: "_s + endpoint + u"; újra 1 másodperc múlva."_s));
+
+        ExchangeConnection second;
+        QVERIFY(exchange.accept(second));
+        second.send(pbxRecord("22/05/25", "08:03am", "202", "01", "0612345679", "00:01'13") + "\r\n");
+        QVERIFY(kalvix.waitForOutput(3));
+        QCOMPARE(kalvix.stop(SIGTERM), 0);
+        QCOMPARE(kalvix.output().at(1), u"hiba: Sorvég nélküli adat a KVerrs.txt fájlba: 10 karakter"_s);
+        QCOMPARE(fileLines(folder, u"D052225A.txt"_s).size(), 2);
+        QCOMPARE(folder.read(u"KVerrs.txt"_s), QByteArray("22/05/25 0\r\n"));
+        QVERIFY(second.waitUntilClosedByKalvix());
+    }
+};
+
 // Creating the settings file for a new installation.
 class TestInstall : public QObject {
     Q_OBJECT
@@ -559,6 +666,32 @@ private Q_SLOTS:
             << QStringList{u"SP2/Port=ttyUSB1"_s, u"SP2/BaudRate=Custom"_s, u"SP2/CustomBaudRate=12345"_s,
                            u"SP2/Parity=Even"_s, u"SP2/DataBits=8"_s}
             << QString();
+        QTest::newRow("network, listening")
+            << QStringList{u"FORRAS=figyel"_s, u"CIM=192.168.1.5"_s, u"TCPPORT=2300"_s,
+                           u"ENGEDETT=192.168.1.20, 10.0.0.0/24"_s}
+            << QStringList{u"TCP/FORRAS=FIGYEL"_s, u"TCP/CIM=192.168.1.5"_s, u"TCP/TCPPORT=2300"_s,
+                           u"TCP/ENGEDETT=192.168.1.20, 10.0.0.0/24"_s}
+            << QString();
+        QTest::newRow("network, connecting")
+            << QStringList{u"GEP=alkozpont.ceg.hu"_s, u"forras=KAPCSOL"_s, u"TcpPort=02300"_s}
+            << QStringList{u"TCP/GEP=alkozpont.ceg.hu"_s, u"TCP/FORRAS=KAPCSOL"_s, u"TCP/TCPPORT=2300"_s}
+            << QString();
+        QTest::newRow("a preset, then one of its values changed")
+            << QStringList{u"MINTA=Kalvix80"_s, u"LineFd=1"_s}
+            << QStringList{u"KIND999/TelKzd=27"_s, u"KIND999/TelVeg=62"_s, u"KIND999/AccEgy=0"_s,
+                           u"KIND999/IdoDUJ=DU"_s, u"KIND999/LineFd=1"_s}
+            << QString();
+        QTest::newRow("connecting without the exchange's address")
+            << QStringList{u"FORRAS=KAPCSOL"_s} << QStringList()
+            << u"Adja meg a telefonközpont címét (gépnév vagy IP-cím)! (Kalvix.ini [TCP])"_s;
+        QTest::newRow("a name to listen on")
+            << QStringList{u"CIM=localhost"_s} << QStringList() << u"CIM=localhost: nem IP-cím"_s;
+        QTest::newRow("TCP port 0") << QStringList{u"TCPPORT=0"_s} << QStringList()
+                                    << u"TCPPORT=0: nem 1 és 65535 közötti egész szám (lehet: 1..65535)"_s;
+        QTest::newRow("allowed hosts") << QStringList{u"ENGEDETT=10.0.0.0/33"_s} << QStringList()
+                                       << u"ENGEDETT=10.0.0.0/33: hibás elem: 10.0.0.0/33"_s;
+        QTest::newRow("unknown preset") << QStringList{u"MINTA=mitel"_s} << QStringList()
+                                        << u"MINTA=mitel: nincs ilyen minta (lehet: alap, kalvix80"_s;
         QTest::newRow("position above 1000")
             << QStringList{u"TelKzd=5"_s, u"TelVeg=1001"_s} << QStringList()
             << u"TelVeg=1001: Hibás! (nem 0 és 1000 közötti valós-egész szám) (lehet: 0..1000)"_s;
@@ -642,6 +775,19 @@ private Q_SLOTS:
                                  << u"A telefonközpont típusa nincs megadva a Kalvix.ini-ben"_s;
         QTest::newRow("unknown type") << feed << QByteArray("[OTHER]\r\nKIND=abc\r\n")
                                       << u"A Kalvix.ini-ben megadott telefonközpont típus ismeretlen: abc"_s;
+        QTest::newRow("headless with a mistyped source")
+            << u"--headless"_s
+            << QByteArray("[OTHER]\r\nKIND=1-002-01\r\nMSG1=0\r\n[TCP]\r\nFORRAS=FIGYLE\r\n")
+            << u"A Kalvix.ini hálózati beállítása hibás: TCP / FORRAS = FIGYLE: nem SOROS, FIGYEL vagy KAPCSOL"_s;
+        QTest::newRow("headless connecting without an address")
+            << u"--headless"_s
+            << QByteArray("[OTHER]\r\nKIND=1-002-01\r\nMSG1=0\r\n[TCP]\r\nFORRAS=KAPCSOL\r\n")
+            << u"A Kalvix.ini hálózati beállítása hibás: Adja meg a telefonközpont címét"_s;
+        QTest::newRow("headless on a network source with a name to listen on")
+            << u"--headless"_s
+            << QByteArray(
+                   "[OTHER]\r\nKIND=1-002-01\r\nMSG1=0\r\n[TCP]\r\nFORRAS=FIGYEL\r\nCIM=kalvix.local\r\n")
+            << u"A Kalvix.ini hálózati beállítása hibás: TCP / CIM = kalvix.local: nem IP-cím"_s;
         QTest::newRow("headless without a type")
             << u"--headless"_s << QByteArray("[OTHER]\r\nMSG1=0\r\n[SP2]\r\nPort=ttyS0\r\n")
             << u"A telefonközpont típusa nincs megadva a Kalvix.ini-ben"_s;
@@ -744,6 +890,7 @@ private Q_SLOTS:
 };
 
 REGISTER_TEST(TestHeadless)
+REGISTER_TEST(TestHeadlessNetwork)
 REGISTER_TEST(TestSet)
 REGISTER_TEST(TestUnattended)
 REGISTER_TEST(TestFeed)

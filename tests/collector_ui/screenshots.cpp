@@ -139,6 +139,29 @@ int main(int argc, char** argv)
     PortSettingsDialog port(window.program().portSettings());
     port.exec();
 
+    // The same dialog with the exchange connecting over the network.
+    NetworkSettings listen;
+    listen.source = ReceptionKind::Listen;
+    listen.bindAddress = u"192.168.1.5"_s;
+    listen.allowedHosts = u"192.168.1.20"_s;
+    pictureOfNextModal(u"07b-network-listen"_s);
+    PortSettingsDialog network(window.program().portSettings());
+    network.setNetworkSettings(listen);
+    network.exec();
+    NetworkSettings everyAddress = listen;
+    everyAddress.bindAddress = u"0.0.0.0"_s;
+    everyAddress.allowedHosts.clear();
+    pictureOfNextModal(u"07c-network-every-address"_s);
+    network.setNetworkSettings(everyAddress);
+    network.exec();
+    NetworkSettings connect;
+    connect.source = ReceptionKind::Connect;
+    connect.host = u"alkozpont.ceg.hu"_s;
+    connect.port = 2300;
+    pictureOfNextModal(u"07d-network-connect"_s);
+    network.setNetworkSettings(connect);
+    network.exec();
+
     pictureOfNextModal(u"08-first-start-message"_s);
     Uzenet(
         u"A program első indításakor a kommunikáció nem indul el automatikusan, ;hogy a telefonközpont "

@@ -2,14 +2,20 @@
 #include "collector/core/last_calls.h"
 #include "collector/ui/main_window.h"
 #include "collector/ui/plain_forms.h"
+#include "collector/ui/port_dialog.h"
 #include "collector/ui/run_panel.h"
 #include "collector/ui/window_mode.h"
 #include "collector_fixture.h"
 #include "kalvix_window_fixture.h"
 #include "pbx_simulator.h"
 #include "pseudo_terminal.h"
+#include "tcp_exchange.h"
 #include "test_main.h"
 
+#include "common/ui/buttons.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -300,6 +306,80 @@ private Q_SLOTS:
     }
 };
 
+// The window with reception over the network: the same switch, the state
+// of the connection under the list, the source chosen with "1.".
+class TestNetworkWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { prepareCollectorWindows(); }
+    void init() { clearNextAnswers(); }
+
+    void startListenShowAndStop()
+    {
+        TempFolder folder;
+        const quint16 port = freeTcpPort();
+        const QString endpoint = u"127.0.0.1:"_s + QString::number(port);
+        writeKalvixIni(folder, settingsText(u"1-999-01"_s, 0, u"ttyS0"_s) +
+                                   u"[TCP]\r\nFORRAS=FIGYEL\r\nCIM=127.0.0.1\r\nTCPPORT="_s +
+                                   QString::number(port) + u"\r\n"_s);
+        KalvixForms forms(folder.path());
+        TdlAform1& w = *forms.dlAform1;
+        QVERIFY(looksStopped(w));
+        const QString stopped = u"Nincs vétel - hálózat, figyelés: "_s + endpoint;
+        QCOMPARE(w.lbAllapot->text(), stopped);
+
+        QTest::mouseClick(w.pnRUN, Qt::LeftButton);
+        QVERIFY(looksReceiving(w));
+        QCOMPARE(w.lbAllapot->text(), u"Kapcsolatra vár: "_s + endpoint);
+        ExchangeConnection exchange;
+        QVERIFY(exchange.connectTo(port));
+        QTRY_COMPARE(w.lbAllapot->text(),
+                     u"Kapcsolat a telefonközponttól: 127.0.0.1:"_s + QString::number(exchange.localPort()));
+        exchange.send("23/05/25 09:05pm 201  01 06301234567          00:02'25\r\n");
+        QTRY_VERIFY(w.Memo1->toPlainText().startsWith(u"2025.05.23  09:05DU 201  01 06301234567"_s));
+
+        answerLogin(kAdmin, kAdminPassword);
+        QTest::mouseClick(w.pnSTP, Qt::LeftButton);
+        QVERIFY(looksStopped(w));
+        QVERIFY(exchange.waitUntilClosedByKalvix());
+        QCOMPARE(w.lbAllapot->text(), stopped);
+        QCOMPARE(w.program().settings().readInteger(kSectionOther, kKeyRun, -1), 0);
+    }
+
+    // "1." after the login: the network chosen instead of the serial port
+    // is stored and shown at once.
+    void sourceChosenWithTheSettingsButton()
+    {
+        TempFolder folder;
+        writeKalvixIni(folder, settingsText(u"1-999-01"_s, 0, u"ttyS0"_s));
+        KalvixForms forms(folder.path());
+        TdlAform1& w = *forms.dlAform1;
+        QCOMPARE(w.lbAllapot->text(), u"Nincs vétel - soros port ttyS0 9600 8N1"_s);
+        answerLogin(kAdmin, kAdminPassword, true, nullptr, [](QWidget* window) {
+            auto* dialog = qobject_cast<PortSettingsDialog*>(window);
+            if (!dialog) {
+                qWarning("the port dialog was expected");
+                static_cast<QDialog*>(window)->reject();
+                return;
+            }
+            dialog->cbForras->setFocus();
+            pressKeyInFocus(Qt::Key_Down);
+            dialog->deTcpPort->setFocus();
+            pressKeyInFocus(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), u"2300"_s);
+            QTest::mouseClick(dialog->gmRnb1, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.sbBeall2, Qt::LeftButton);
+        const NetworkReading stored = readNetworkSettings(w.program().settings());
+        QCOMPARE(stored.settings.source, ReceptionKind::Listen);
+        QCOMPARE(stored.settings.port, quint16(2300));
+        QCOMPARE(stored.settings.bindAddress, u"127.0.0.1"_s);
+        QCOMPARE(w.lbAllapot->text(), u"Nincs vétel - hálózat, figyelés: 127.0.0.1:2300"_s);
+        QCOMPARE(w.program().settings().readString(u"SP2"_s, u"Port"_s), u"ttyS0"_s);
+    }
+};
+
 REGISTER_TEST(TestMainWindow)
+REGISTER_TEST(TestNetworkWindow)
 REGISTER_TEST(TestRecordTester)
 #include "test_main_window.moc"

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 using namespace kalvix;
 
@@ -80,6 +82,97 @@ private Q_SLOTS:
                                     u"Hibás adatsebesség! (pozitív egész szám, például 9600)"_s}));
         QCOMPARE(dialog.settings().port, u"/dev/ttyUSB3"_s);
         QCOMPARE(dialog.settings().baudRate, 250000);
+    }
+
+    // Connecting to the exchange: chosen with the keys, the serial fields
+    // out of reach, "Rendben" refused until the exchange's address is one.
+    void connectingNeedsTheExchangesAddress()
+    {
+        TempFolder dev;
+        SerialPortSettings serial;
+        serial.port = u"ttyUSB0"_s;
+        PortSettingsDialog dialog(serial, dev.path());
+        dialog.setNetworkSettings(NetworkSettings());
+        QVERIFY(dialog.gbSoros->isEnabled());
+        QVERIFY(!dialog.gbHalozat->isEnabled());
+        QStringList seen;
+        bool serialLocked = false;
+        whenDialogActive([&](QWidget*) {
+            QCOMPARE(QApplication::focusWidget(), dialog.cbForras);
+            pressKeyInFocus(Qt::Key_End);
+            serialLocked =
+                !dialog.gbSoros->isEnabled() && dialog.deGep->isEnabled() && !dialog.cbCim->isEnabled();
+            setNextAnswer(mrOk);
+            QTest::mouseClick(dialog.gmRnb1, Qt::LeftButton);
+            seen += answeredTexts();
+            QTest::keyClicks(QApplication::focusWidget(), u"pbx ceg"_s);
+            setNextAnswer(mrOk);
+            QTest::mouseClick(dialog.gmRnb1, Qt::LeftButton);
+            seen += answeredTexts();
+            pressKeyInFocus(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), u"alkozpont.ceg.hu"_s);
+            dialog.deTcpPort->setFocus();
+            pressKeyInFocus(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), u"2300"_s);
+            QTest::mouseClick(dialog.gmRnb1, Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(mrOk));
+        QVERIFY(serialLocked);
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0], u"Adja meg a telefonközpont címét (gépnév vagy IP-cím)!"_s);
+        QVERIFY(seen[1].startsWith(u"A telefonközpont címe hibás: pbx ceg - nem gépnév vagy IP-cím"_s));
+        NetworkSettings expected;
+        expected.source = ReceptionKind::Connect;
+        expected.host = u"alkozpont.ceg.hu"_s;
+        expected.port = 2300;
+        QCOMPARE(dialog.networkSettings(), expected);
+        QCOMPARE(dialog.settings(), serial);
+    }
+
+    // Listening: the window says what 127.0.0.1 and 0.0.0.0 mean, and warns
+    // when every address is open to every host; a bad list is refused.
+    void listeningSaysWhoCanConnect()
+    {
+        TempFolder dev;
+        PortSettingsDialog dialog(SerialPortSettings(), dev.path());
+        NetworkSettings listen;
+        listen.source = ReceptionKind::Listen;
+        dialog.setNetworkSettings(listen);
+        QVERIFY(dialog.cbCim->isEnabled());
+        QVERIFY(!dialog.deGep->isEnabled());
+        QCOMPARE(dialog.cbCim->currentText(), u"127.0.0.1"_s);
+        QCOMPARE(dialog.cbCim->itemText(0), u"127.0.0.1"_s);
+        QCOMPARE(dialog.cbCim->itemText(dialog.cbCim->count() - 1), u"0.0.0.0"_s);
+        QVERIFY(dialog.lbHalozat->text().contains(u"0.0.0.0: a gép minden címén figyel"_s));
+        const QString everyone = u"Figyelem: így bármely gép kapcsolódhat"_s;
+        QVERIFY(!dialog.lbHalozat->text().contains(everyone));
+        QStringList seen;
+        QString noteForEveryone;
+        whenDialogActive([&](QWidget*) {
+            dialog.cbCim->setFocus();
+            pressKeyInFocus(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), u"0.0.0.0"_s);
+            noteForEveryone = dialog.lbHalozat->text();
+            dialog.deEngedett->setFocus();
+            QTest::keyClicks(dialog.deEngedett, u"192.168.1.0/24, 192.168.1.300"_s);
+            setNextAnswer(mrOk);
+            QTest::mouseClick(dialog.gmRnb1, Qt::LeftButton);
+            seen += answeredTexts();
+            pressKeyInFocus(Qt::Key_Backspace);
+            pressKeyInFocus(Qt::Key_Backspace);
+            pressKeyInFocus(Qt::Key_Backspace);
+            QTest::keyClicks(QApplication::focusWidget(), u"20"_s);
+            QTest::mouseClick(dialog.gmRnb1, Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(mrOk));
+        QVERIFY(noteForEveryone.contains(everyone));
+        QVERIFY(!dialog.lbHalozat->text().contains(everyone));
+        QCOMPARE(seen,
+                 QStringList{u"Az engedélyezett gépek listája hibás: hibás elem: 192.168.1.300 (IP-címek "
+                             u"vagy alhálózatok vesszővel elválasztva, pl. 192.168.1.20, 10.0.0.0/24)"_s});
+        listen.bindAddress = u"0.0.0.0"_s;
+        listen.allowedHosts = u"192.168.1.0/24, 192.168.1.20"_s;
+        QCOMPARE(dialog.networkSettings(), listen);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "collector/core/administrator.h"
 #include "collector/core/collector_program.h"
 #include "collector/core/layout.h"
+#include "collector/core/layout_presets.h"
 #include "collector/core/pbx_type.h"
 #include "collector/ui/main_window.h"
 #include "collector/ui/settings_dialog.h"
@@ -111,6 +112,35 @@ private Q_SLOTS:
         QTest::mouseClick(f.dialog->gmRnb1, Qt::LeftButton);
         QCOMPARE(f.stored(u"DatKzd"_s), stored);
         QCOMPARE(f.stored(u"DatVeg"_s), 8);
+    }
+
+    // A preset fills the whole editor; "Rendben" stores it and the parser
+    // takes it at once, "Mégsem" leaves the file as it was.
+    void presetFillsTheEditor()
+    {
+        SettingsFixture f;
+        QVERIFY(f.showDialog());
+        QCOMPARE(f.dialog->cbMinta->count(), layoutPresets().size());
+        f.dialog->cbMinta->setFocus();
+        pressKeyInFocus(Qt::Key_End);
+        QCOMPARE(f.dialog->cbMinta->currentData().toString(), layoutPresets().last().id);
+        QCOMPARE(f.dialog->dxtLeir->item(4, 1)->text(), u"26"_s); // chosen, not yet filled
+        QTest::mouseClick(f.dialog->gmKitolt, Qt::LeftButton);
+        const CallRecordLayout& preset = layoutPresets().last().layout;
+        QCOMPARE(f.dialog->dxtLeir->item(4, 1)->text(), QString::number(preset.number.first));
+        QCOMPARE(f.dialog->dxtLeir->item(4, 2)->text(), QString::number(preset.number.last));
+        QCOMPARE(f.dialog->dxtLeir->item(7, 1)->text(), QString::number(preset.account.first));
+        QCOMPARE(f.dialog->deIdoDUJ->text(), preset.pmMarker);
+        QCOMPARE(f.dialog->cbDatSor->currentIndex(), preset.dateOrder);
+        QCOMPARE(f.dialog->cbAccEgy->isChecked(), preset.accountInExtension);
+        QCOMPARE(f.stored(u"TelKzd"_s), -99);
+        QTest::mouseClick(f.dialog->gmRnb1, Qt::LeftButton);
+        QCOMPARE(f.stored(u"TelKzd"_s), preset.number.first);
+        QCOMPARE(f.stored(u"AccKzd"_s), preset.account.first);
+        QCOMPARE(f.ini().readString(kSectionLayout, u"IdoDUJ"_s), preset.pmMarker);
+        const CallRecordLayout& used = f.forms->dlAform1->program().collector().parser().layout();
+        QCOMPARE(used.number.first, preset.number.first);
+        QCOMPARE(used.accountInExtension, preset.accountInExtension);
     }
 
     void nameColumnCannotBeEdited()

@@ -4,6 +4,7 @@
 #include "collector/cli/signal_watcher.h"
 #include "collector/core/collector_program.h"
 #include "collector/core/collector_settings.h"
+#include "collector/core/network_settings.h"
 #include "collector/core/pbx_type.h"
 #include "collector/core/serial_settings.h"
 #include "collector/core/settings_command.h"
@@ -51,6 +52,24 @@ bool settingsUsable(const KalvixCommand& command)
         return false;
     }
     return true;
+}
+
+// Reception without a window takes no guess at a network setting it cannot
+// read: a mistyped source would receive from the serial port instead, a
+// mistyped address listen where nobody expects it. Network values do not
+// matter while the serial port is the source.
+bool networkSettingsUsable(const IniFile& ini)
+{
+    const NetworkReading network = readNetworkSettings(ini);
+    const QString source = ini.readString(kSectionNetwork, kKeySource);
+    if (network.settings.source == ReceptionKind::Serial && (source.isEmpty() || sourceOf(source)))
+        return true;
+    QStringList problems = network.refusals;
+    if (const auto problem = networkSettingsProblem(network.settings))
+        problems.append(problem->text);
+    for (const QString& problem : problems)
+        errorOut() << u"A Kalvix.ini hálózati beállítása hibás: "_s << problem << Qt::endl;
+    return problems.isEmpty();
 }
 
 QString lineEndName(const QString& lineEnd)
@@ -186,9 +205,10 @@ int runHeadless(const KalvixCommand& command)
     QObject::connect(&stop, &SignalWatcher::received, &stop, [](int) { QCoreApplication::quit(); });
 
     errorOut() << u"Kalvix ablak nélkül: "_s << command.folder << Qt::endl;
-    if (!settingsUsable(command))
+    if (!settingsUsable(command) || !networkSettingsUsable(program.settings()))
         return 1;
-    if (!program.settings().sectionExists(kSectionPort) && program.settings().exists())
+    const bool serial = readNetworkSettings(program.settings()).settings.source == ReceptionKind::Serial;
+    if (serial && !program.settings().sectionExists(kSectionPort))
         errorOut() << u"A Kalvix.ini-ben nincs soros port beállítás (SP2), az alapértékekkel indul: "_s
                    << describePortSettings(SerialPortSettings()) << Qt::endl;
     if (!program.FormCreate()) {

@@ -69,8 +69,20 @@ void CallRecordCollector::processPendingLines()
         ProcessReceived(DataPacket, QString());
 }
 
+void CallRecordCollector::endOfText()
+{
+    // In order with received text that waits while a message is shown.
+    ProcessReceived(kEndOfText, QString());
+}
+
 void CallRecordCollector::process(int kind, const QString& text)
 {
+    if (kind == kEndOfText) {
+        while (m_parser.hasCompleteLine())
+            process(DataPacket, QString());
+        fileUnfinished(m_parser.takeRemainder());
+        return;
+    }
     if (const std::optional<QString> line = m_parser.takeLine(text)) {
         const ParsedLine parsed = m_parser.parse(*line);
         for (const QString& defect : parsed.defects)
@@ -128,8 +140,7 @@ void CallRecordCollector::afterWrite(const Result<>& result)
 
 bool CallRecordCollector::close()
 {
-    processPendingLines();
-    fileUnfinished(m_parser.takeRemainder());
+    endOfText();
     const QStringList unwritten = m_writer.close();
     if (!unwritten.isEmpty()) {
         // Standard error (a service's journal) keeps them exactly, one a line,

@@ -51,6 +51,12 @@ public:
     // Processes the complete lines that are still pending, one by one.
     void processPendingLines();
 
+    // The received text is over (a connection ended, or the program ends):
+    // the complete lines still pending are processed, and text that never
+    // got its line end goes to the error log instead of waiting for text
+    // that will not continue it.
+    void endOfText();
+
     // At program end: pending lines are processed, text that never got a line
     // end goes to the error log, and the working files are closed into their
     // dated files. Records that could not be written are listed on standard
@@ -62,6 +68,9 @@ public:
     qint64 unfinishedCharacters() const { return m_unfinishedCharacters; }
 
 private:
+    // The input queue's mark of the end of the text (beside the kinds).
+    static constexpr int kEndOfText = 0;
+
     void process(int kind, const QString& text);
     void fileRecord(int kind, const ParsedLine& parsed);
     void fileUnfinished(const QString& text);

@@ -14,13 +14,16 @@ CollectorProgram::CollectorProgram(const QString& folder, CollectorView& view, O
 {
     // Only a collector that is gone leaves its lock behind, never a slow one.
     m_lock.setStaleLockTime(0);
-    LineSplitter& splitter = m_reception.splitter();
-    connect(&splitter, &LineSplitter::packet, this,
+    connect(&m_splitter, &LineSplitter::packet, this,
             [this](const QString& text) { processPacket(CallRecordCollector::DataPacket, text); });
-    connect(&splitter, &LineSplitter::discard, this,
+    connect(&m_splitter, &LineSplitter::discard, this,
             [this](const QString& text) { processPacket(CallRecordCollector::Discarded, text); });
-    connect(&m_reception, &SerialReception::openChanged, this, &CollectorProgram::receptionChanged);
-    connect(&m_reception, &SerialReception::portLost, this, &CollectorProgram::portLost);
+    for (ReceptionSource* source : std::initializer_list<ReceptionSource*>{&m_serial, &m_network}) {
+        connect(source, &ReceptionSource::openChanged, this, &CollectorProgram::receptionChanged);
+        connect(source, &ReceptionSource::status, this, &CollectorProgram::status);
+        connect(source, &ReceptionSource::streamEnded, this, &CollectorProgram::streamEnded);
+    }
+    connect(&m_serial, &SerialReception::portLost, this, &CollectorProgram::portLost);
     m_reopenTimer.setInterval(std::max(options.reopenSeconds, 1) * 1000);
     connect(&m_reopenTimer, &QTimer::timeout, this, &CollectorProgram::tryReopen);
 }
@@ -55,8 +58,10 @@ bool CollectorProgram::FormCreate(const std::function<void()>& askPortSettings)
         ShowPlainMessage(lockRefusal(m_lock.error(), m_folder));
         return false;
     }
+    // The network settings first: a first start's dialog shows them too.
+    loadNetworkSettings();
     if (m_ini.sectionExists(kSectionPort))
-        (void)m_reception.setSettings(loadPortSettings(m_ini));
+        (void)m_serial.setSettings(loadPortSettings(m_ini));
     else if (askPortSettings)
         askPortSettings();
 
@@ -86,9 +91,32 @@ void CollectorProgram::loadLayout()
                u'F', u"R"_s);
 }
 
+void CollectorProgram::loadNetworkSettings()
+{
+    const NetworkReading reading = readNetworkSettings(m_ini);
+    if (!reading.refusals.isEmpty())
+        Uzenet(u"A Kalvix.ini hálózati beállításában hibás érték van:;"_s + reading.refusals.join(u';'), u'F',
+               u"R"_s);
+    (void)m_network.setSettings(reading.settings);
+    m_source = sourceFor(reading.settings.source);
+}
+
+ReceptionSource* CollectorProgram::sourceFor(ReceptionKind kind)
+{
+    return kind == ReceptionKind::Serial ? static_cast<ReceptionSource*>(&m_serial) : &m_network;
+}
+
 void CollectorProgram::applyLineEnd()
 {
-    m_reception.splitter().setStopString(m_collector.parser().lineEnd());
+    m_splitter.setStopString(m_collector.parser().lineEnd());
+}
+
+Result<> CollectorProgram::openSource()
+{
+    Result<> opened = m_source->open();
+    if (opened)
+        Q_EMIT status(m_source->openedText());
+    return opened;
 }
 
 void CollectorProgram::openAtStart()
@@ -96,7 +124,7 @@ void CollectorProgram::openAtStart()
     switch (m_options.reception) {
     case Reception::Switched:
         if (m_startup.runSwitch == 1) {
-            if (auto opened = m_reception.open(); !opened)
+            if (auto opened = openSource(); !opened)
                 ShowPlainMessage(opened.error());
         }
         break;
@@ -110,8 +138,7 @@ void CollectorProgram::openAtStart()
 
 void CollectorProgram::openContinuously()
 {
-    if (auto opened = m_reception.open(); opened) {
-        Q_EMIT status(u"A soros port nyitva: "_s + describePortSettings(portSettings()));
+    if (auto opened = openSource(); opened) {
         m_reopenTimer.stop();
         m_reopenReported = false;
         return;
@@ -126,7 +153,7 @@ void CollectorProgram::openContinuously()
 
 void CollectorProgram::tryReopen()
 {
-    if (m_created && !m_reception.isOpen())
+    if (m_created && !m_source->isOpen())
         openContinuously();
     else
         m_reopenTimer.stop();
@@ -164,12 +191,12 @@ bool CollectorProgram::switchReception(bool on)
     if (on == isReceiving())
         return true;
     if (on) {
-        if (auto opened = m_reception.open(); !opened) {
+        if (auto opened = openSource(); !opened) {
             ShowPlainMessage(opened.error());
             return false;
         }
     } else {
-        m_reception.close();
+        m_source->close();
     }
     if (isReceiving() != on) {
         Uzenet(
@@ -183,9 +210,30 @@ bool CollectorProgram::switchReception(bool on)
 
 void CollectorProgram::storePortSettings(const SerialPortSettings& settings)
 {
-    if (auto applied = m_reception.setSettings(settings); !applied)
+    if (auto applied = m_serial.setSettings(settings); !applied)
         ShowPlainMessage(applied.error());
     reportWriteFailure(::storePortSettings(m_ini, settings));
+}
+
+void CollectorProgram::storeNetworkSettings(const NetworkSettings& settings)
+{
+    reportWriteFailure(::storeNetworkSettings(m_ini, settings));
+    ReceptionSource* next = sourceFor(settings.source);
+    if (next == m_source && settings == m_network.settings())
+        return;
+    const bool receiving = isReceiving();
+    // The source in use stops before the other one takes over, so that its
+    // text without a line end is filed rather than continued by the other.
+    if (next != m_source)
+        m_source->close();
+    m_source = next;
+    Result<> applied = m_network.setSettings(settings);
+    if (applied && receiving && !isReceiving())
+        applied = openSource();
+    else if (applied && receiving && next == &m_network)
+        Q_EMIT status(m_source->openedText());
+    if (!applied)
+        ShowPlainMessage(applied.error());
 }
 
 void CollectorProgram::settingsConfirmed(const QString& typeText, const LayoutEditorValues& layout)
@@ -215,7 +263,22 @@ void CollectorProgram::feedTester(const QStringList& lines)
 
 void CollectorProgram::feed(const QString& text)
 {
-    m_reception.splitter().feed(text);
+    m_splitter.feed(text);
+}
+
+void CollectorProgram::takeGathered()
+{
+    // Text the splitter still gathers joins the parser's remainder, which the
+    // collector keeps in its error log rather than dropping it.
+    const QString gathered = m_splitter.takeGathered();
+    if (!gathered.isEmpty())
+        processPacket(CallRecordCollector::DataPacket, gathered);
+}
+
+void CollectorProgram::streamEnded()
+{
+    takeGathered();
+    m_collector.endOfText();
 }
 
 bool CollectorProgram::FormDestroy()
@@ -229,12 +292,8 @@ bool CollectorProgram::FormDestroy()
         if (m_ini.readInteger(kSectionOther, kKeyRun, kRunNotSet) != running)
             reportWriteFailure(m_ini.writeBool(kSectionOther, kKeyRun, running == 1));
     }
-    m_reception.close();
-    // Text the splitter still gathers joins the parser's remainder, which the
-    // collector keeps in its error log rather than dropping it.
-    const QString gathered = m_reception.splitter().takeGathered();
-    if (!gathered.isEmpty())
-        processPacket(CallRecordCollector::DataPacket, gathered);
+    m_source->close();
+    takeGathered();
     const bool closed = m_collector.close();
     m_lock.unlock();
     return closed;

@@ -3,7 +3,9 @@
 #include "collector/core/collector.h"
 #include "collector/core/collector_settings.h"
 #include "collector/core/kalvix_settings.h"
+#include "collector/core/network_settings.h"
 #include "collector/core/serial_reception.h"
+#include "collector/core/tcp_reception.h"
 #include "common/core/ini_file.h"
 #include "common/core/result.h"
 
@@ -14,8 +16,9 @@
 #include <functional>
 
 // The collector program's life without its window: start-up from Kalvix.ini,
-// serial reception into the parser and the record files, the run switch,
-// the settings taking effect, and the orderly end. The window drives it (its
+// reception (from the serial port or over TCP, through one line splitter)
+// into the parser and the record files, the run switch, the settings taking
+// effect, and the orderly end. The window drives it (its
 // buttons, tray and dialogs), and so does the program without a window.
 class CollectorProgram : public QObject {
     Q_OBJECT
@@ -23,6 +26,7 @@ public:
     enum class Reception {
         Switched,   // the window: the run switch decides, START and STOP change it
         Continuous, // without a window: always receiving; a lost port is reopened
+                    // (a network connection is restored by the source itself)
         None,       // a file is fed instead: no port, the run switch untouched
     };
     struct Options {
@@ -42,7 +46,11 @@ public:
     IniFile& settings() { return m_ini; }
     const IniFile& settings() const { return m_ini; }
     CallRecordCollector& collector() { return m_collector; }
-    SerialReception& reception() { return m_reception; }
+    // The source in use: the serial port or the network.
+    ReceptionSource& reception() { return *m_source; }
+    const ReceptionSource& reception() const { return *m_source; }
+    SerialReception& serialReception() { return m_serial; }
+    TcpReception& networkReception() { return m_network; }
     const StartupState& startup() const { return m_startup; }
     const QString& kind() const { return m_startup.kind; }
 
@@ -58,15 +66,21 @@ public:
     // window is to be seen with them.
     void AfterCreate(const std::function<void()>& showWindow = {});
 
-    bool isReceiving() const { return m_reception.isOpen(); }
+    bool isReceiving() const { return m_source->isOpen(); }
     // START (true) or STOP (false), after the login: switches the port,
     // reports an error or a switch that did not take, and stores "RUN" when
     // it did. True when reception is now as asked.
     bool switchReception(bool on);
 
-    const SerialPortSettings& portSettings() const { return m_reception.settings(); }
+    const SerialPortSettings& portSettings() const { return m_serial.settings(); }
     // The port-settings dialog's result: used at once and stored in "SP2".
     void storePortSettings(const SerialPortSettings& settings);
+
+    const NetworkSettings& networkSettings() const { return m_network.settings(); }
+    // The source and the network settings, from the same dialog: stored in
+    // "TCP" and used at once; running reception goes on from the source now
+    // chosen (an error opening it is shown, and reception is then stopped).
+    void storeNetworkSettings(const NetworkSettings& settings);
 
     // "Rendben" of the settings dialog: the chosen PBX type text and the layout
     // editor. The type and the layout take effect at once.
@@ -90,9 +104,14 @@ Q_SIGNALS:
 
 private:
     void loadLayout();
+    void loadNetworkSettings();
     void applyLineEnd();
+    ReceptionSource* sourceFor(ReceptionKind kind);
+    Result<> openSource();
     void openAtStart();
     void openContinuously();
+    void streamEnded();
+    void takeGathered();
     void portLost(const QString& message);
     void tryReopen();
     void processPacket(int kind, const QString& text);
@@ -102,7 +121,10 @@ private:
     Options m_options;
     IniFile m_ini;
     CallRecordCollector m_collector;
-    SerialReception m_reception;
+    LineSplitter m_splitter;
+    SerialReception m_serial{&m_splitter};
+    TcpReception m_network{&m_splitter};
+    ReceptionSource* m_source = &m_serial;
     StartupState m_startup;
     QLockFile m_lock;
     QTimer m_reopenTimer;

@@ -86,52 +86,57 @@ int positionToStore(const QString& cell)
     return value && *value >= 0 && *value <= kHighestPosition ? int(*value) : 0;
 }
 
-LayoutEditorValues IniLoad(const IniFile& ini)
+LayoutEditorValues editorValuesOf(const CallRecordLayout& layout)
 {
     LayoutEditorValues values;
-    values.other = readLayout(ini);
+    values.other = layout;
     for (size_t row = 0; row < layoutRows().size(); ++row) {
-        const ColumnRange range = values.other.*layoutRows()[row].range;
+        const ColumnRange range = layout.*layoutRows()[row].range;
         values.first[row] = positionCellText(range.first);
         values.last[row] = positionCellText(range.last);
     }
     return values;
 }
 
-Result<> IniSave(IniFile& ini, const LayoutEditorValues& values)
+LayoutEditorValues IniLoad(const IniFile& ini)
+{
+    return editorValuesOf(readLayout(ini));
+}
+
+QList<IniFile::Value> layoutSettingValues(const LayoutEditorValues& values)
 {
     const CallRecordLayout& l = values.other;
-    QList<std::pair<QString, qint64>> numbers;
+    QList<IniFile::Value> stored;
+    const auto add = [&](const QString& key, const QString& value) {
+        stored.append({kSectionLayout, key, value});
+    };
     for (size_t row = 0; row < layoutRows().size(); ++row) {
-        numbers.append({layoutRows()[row].keyPrefix + u"Kzd"_s, positionToStore(values.first[row])});
-        numbers.append({layoutRows()[row].keyPrefix + u"Veg"_s, positionToStore(values.last[row])});
+        add(layoutRows()[row].keyPrefix + u"Kzd"_s, QString::number(positionToStore(values.first[row])));
+        add(layoutRows()[row].keyPrefix + u"Veg"_s, QString::number(positionToStore(values.last[row])));
     }
-    numbers.append({u"DatSor"_s, l.dateOrder});
-    numbers.append({u"LineFd"_s, l.lineEndChoice});
+    add(u"DatSor"_s, QString::number(l.dateOrder));
+    add(u"LineFd"_s, QString::number(l.lineEndChoice));
     const QList<std::pair<QString, QString>> texts = {
         {u"DatVal"_s, l.dateSeparator}, {u"IdoVal"_s, l.timeSeparator},   {u"IdoDEJ"_s, l.amMarker},
         {u"IdoDUJ"_s, l.pmMarker},      {u"TrtMin"_s, l.minuteSeparator}, {u"TrtSec"_s, l.secondSeparator},
         {u"AccJel"_s, l.accountMark},   {u"HivBEJ"_s, l.incomingMarks},   {u"HivKIJ"_s, l.outgoingValue},
     };
+    for (const auto& [key, value] : texts)
+        add(key, value);
     const QList<std::pair<QString, bool>> flags = {
         {u"Ido24E"_s, l.clock24},
         {u"AccVan"_s, l.accountCodes},
         {u"AccEgy"_s, l.accountInExtension},
         {u"HivEgy"_s, l.directionFromNumber},
     };
-    for (const auto& [key, value] : numbers) {
-        if (Result<> written = ini.writeInteger(kSectionLayout, key, value); !written)
-            return written;
-    }
-    for (const auto& [key, value] : texts) {
-        if (Result<> written = ini.writeString(kSectionLayout, key, value); !written)
-            return written;
-    }
-    for (const auto& [key, value] : flags) {
-        if (Result<> written = ini.writeBool(kSectionLayout, key, value); !written)
-            return written;
-    }
-    return {};
+    for (const auto& [key, value] : flags)
+        add(key, value ? u"1"_s : u"0"_s);
+    return stored;
+}
+
+Result<> IniSave(IniFile& ini, const LayoutEditorValues& values)
+{
+    return ini.writeValues(layoutSettingValues(values));
 }
 
 QString pbxTypeTextOf(const QString& kind)

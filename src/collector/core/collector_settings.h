@@ -2,6 +2,7 @@
 
 #include "collector/core/layout.h"
 #include "common/core/file_io.h"
+#include "common/core/ini_file.h"
 #include "common/core/result.h"
 
 #include <QString>
@@ -56,9 +57,13 @@ PositionCellCheck dxtLeirEdited(const QString& typed);
 // The position a cell is stored as: empty, not an integer or outside 0-1000 is 0.
 int positionToStore(const QString& cell);
 
+// A layout as the editor shows it (positions in their cells).
+LayoutEditorValues editorValuesOf(const CallRecordLayout& layout);
 // Section "KIND999" into the editor, missing keys at their defaults.
 LayoutEditorValues IniLoad(const IniFile& ini);
-// The editor into section "KIND999".
+// The values IniSave writes, in order.
+QList<IniFile::Value> layoutSettingValues(const LayoutEditorValues& values);
+// The editor into section "KIND999", in one replacement of the file.
 Result<> IniSave(IniFile& ini, const LayoutEditorValues& values);
 
 // The PBX type list text whose code is kind; empty when none matches.

@@ -398,6 +398,8 @@ QString LineParser::takeRemainder()
     m_buffer.clear();
     m_head = 0;
     m_clean = 0;
+    // Whatever comes next starts afresh: no line end of earlier text is awaited.
+    m_closing.clear();
     return pending;
 }
 

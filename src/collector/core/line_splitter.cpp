@@ -40,6 +40,7 @@ void LineSplitter::feed(const QString& text)
     while (emitNext()) {
     }
     m_emitting = false;
+    Q_EMIT caughtUp();
 }
 
 // Forms the piece that is complete at the front of the gathered text, if any.

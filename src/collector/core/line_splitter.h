@@ -29,11 +29,18 @@ public:
     QString gathered() const;
     QString takeGathered();
 
+    // A receiver of a piece is still at work (it may be waiting in a message
+    // box): text fed now is only gathered, to be cut when it is done.
+    bool busy() const { return m_emitting; }
+
 Q_SIGNALS:
     // A piece ending with the stop string (included).
     void packet(const QString& text);
     // kMaxGathered characters that held no stop string.
     void discard(const QString& text);
+    // Every piece of the text fed so far has been handed on; a source that
+    // held back while the splitter was busy can go on.
+    void caughtUp();
 
 private:
     bool emitNext();

@@ -1,10 +1,8 @@
 #include "collector/core/serial_reception.h"
 
-#include "common/core/cp1250.h"
-
 using namespace Qt::StringLiterals;
 
-SerialReception::SerialReception(QObject* parent) : QObject(parent)
+SerialReception::SerialReception(LineSplitter* splitter, QObject* parent) : ReceptionSource(splitter, parent)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialReception::readReceived);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialReception::handleError);
@@ -111,11 +109,17 @@ void SerialReception::close()
 
 void SerialReception::readReceived()
 {
-    QByteArray bytes = m_port.readAll();
-    // Null characters are line noise, not text of a record.
-    bytes.removeIf([](char c) { return c == '\0'; });
-    if (!bytes.isEmpty())
-        m_splitter.feed(cp1250::decode(bytes));
+    receive(m_port.readAll());
+}
+
+QString SerialReception::description() const
+{
+    return u"soros port "_s + describePortSettings(m_settings);
+}
+
+QString SerialReception::openedText() const
+{
+    return u"A soros port nyitva: "_s + describePortSettings(m_settings);
 }
 
 void SerialReception::handleError(QSerialPort::SerialPortError error)

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "collector/core/line_splitter.h"
+#include "collector/core/reception_source.h"
 #include "collector/core/serial_settings.h"
 #include "common/core/result.h"
 
-#include <QObject>
 #include <QSerialPort>
 
 // The collector's serial port: opens and closes it with the stored settings
@@ -14,13 +13,11 @@
 // A port that disappears while it is open (a USB adapter pulled out, the far
 // end of a pseudo-terminal gone) is closed and reported once by portLost;
 // what was received before is handed to the splitter first.
-class SerialReception : public QObject {
+class SerialReception : public ReceptionSource {
     Q_OBJECT
 public:
-    explicit SerialReception(QObject* parent = nullptr);
+    explicit SerialReception(LineSplitter* splitter = nullptr, QObject* parent = nullptr);
     ~SerialReception() override;
-
-    LineSplitter& splitter() { return m_splitter; }
 
     const SerialPortSettings& settings() const { return m_settings; }
     // Takes new settings; an open port gets them at once (a new port name
@@ -28,15 +25,15 @@ public:
     Result<> setSettings(const SerialPortSettings& settings);
 
     // Opens the port; the error is a Hungarian text naming the port.
-    Result<> open();
-    void close();
-    bool isOpen() const { return m_port.isOpen(); }
+    Result<> open() override;
+    void close() override;
+    bool isOpen() const override { return m_port.isOpen(); }
+    QString description() const override;
+    QString openedText() const override;
 
 Q_SIGNALS:
     // The port was lost while open and is now closed.
     void portLost(const QString& message);
-    // The port was opened or closed (by a call or by a loss).
-    void openChanged(bool open);
 
 private:
     void readReceived();
@@ -45,7 +42,6 @@ private:
     QString errorText(const QString& what) const;
 
     QSerialPort m_port;
-    LineSplitter m_splitter;
     SerialPortSettings m_settings;
     bool m_closing = false;
 };

@@ -3,6 +3,8 @@
 #include "collector/core/collector_settings.h"
 #include "collector/core/kalvix_settings.h"
 #include "collector/core/layout.h"
+#include "collector/core/layout_presets.h"
+#include "collector/core/network_settings.h"
 #include "collector/core/pbx_type.h"
 #include "collector/core/serial_settings.h"
 #include "common/core/cp1250.h"
@@ -12,7 +14,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Kind { Type, Flag, Position, DateOrder, LineEnd, Text, Port };
+enum class Kind { Type, Flag, Position, DateOrder, LineEnd, Text, Port, Preset, Network };
+
+// The key that stands for a whole configured layout.
+const QString kKeyPreset = u"MINTA"_s;
+
+QString presetIds()
+{
+    QStringList ids;
+    for (const LayoutPreset& preset : layoutPresets())
+        ids.append(preset.id);
+    return ids.join(u", "_s);
+}
 
 struct KeyRule {
     SettableKey key;
@@ -48,6 +61,17 @@ QList<KeyRule> makeRules()
     add(kSectionPort, u"StopBits"_s, u"1, 1.5 vagy 2"_s, Kind::Port);
     add(kSectionPort, u"Parity"_s, u"None, Odd, Even, Mark vagy Space"_s, Kind::Port);
     add(kSectionPort, u"FlowControl"_s, u"None, Hardware vagy Software"_s, Kind::Port);
+    add(kSectionLayout, kKeyPreset, presetIds() + u" (az egyéni beállítás minden értéke egy mintából)"_s,
+        Kind::Preset);
+    add(kSectionNetwork, kKeySource,
+        u"SOROS, FIGYEL (a központ kapcsolódik) vagy KAPCSOL (a Kalvix kapcsolódik)"_s, Kind::Network);
+    add(kSectionNetwork, kKeyBindAddress,
+        u"a figyelés IP-címe, pl. 192.168.1.5; 0.0.0.0: a gép minden címe"_s, Kind::Network);
+    add(kSectionNetwork, kKeyNetworkPort, u"1..65535"_s, Kind::Network);
+    add(kSectionNetwork, kKeyHost, u"a telefonközpont gépneve vagy IP-címe"_s, Kind::Network);
+    add(kSectionNetwork, kKeyAllowedHosts,
+        u"IP-címek és alhálózatok vesszővel, pl. 192.168.1.20, 10.0.0.0/24; üres: bármely gép"_s,
+        Kind::Network);
     return rules;
 }
 
@@ -111,11 +135,50 @@ Result<QString> storedForm(const KeyRule& rule, const QString& value)
         return value;
     case Kind::Text:
     case Kind::Port:
+    case Kind::Network:
         if (const auto refusal = textRefusal(value))
             return refuse(*refusal);
         return value;
+    case Kind::Preset:
+        if (const LayoutPreset* preset = layoutPresetOf(value))
+            return preset->id;
+        return refuse(u"nincs ilyen minta"_s);
     }
     return value;
+}
+
+// One network key into the settings, in the form the file keeps it.
+Result<QString> applyNetworkSetting(NetworkSettings& network, const QString& key, const QString& value)
+{
+    const auto refusalOr = [&](const std::optional<QString>& refusal) -> Result<QString> {
+        if (refusal)
+            return Failure(*refusal);
+        return value;
+    };
+    if (key == kKeySource) {
+        const auto source = sourceOf(value);
+        if (!source)
+            return Failure(u"nem SOROS, FIGYEL vagy KAPCSOL"_s);
+        network.source = *source;
+        return sourceName(*source);
+    }
+    if (key == kKeyBindAddress) {
+        network.bindAddress = value;
+        return refusalOr(bindAddressRefusal(value));
+    }
+    if (key == kKeyNetworkPort) {
+        const auto port = networkPortOf(value);
+        if (!port)
+            return Failure(kNetworkPortRefusal);
+        network.port = *port;
+        return QString::number(*port);
+    }
+    if (key == kKeyHost) {
+        network.host = value;
+        return value.isEmpty() ? Result<QString>(value) : refusalOr(hostRefusal(value));
+    }
+    network.allowedHosts = value;
+    return refusalOr(allowedHostsRefusal(value));
 }
 
 // The port keys go through the port's own reading and writing, so that the
@@ -159,6 +222,10 @@ Result<QList<IniFile::Value>> settingsToStore(const IniFile& ini, const QStringL
     QList<IniFile::Value> values;
     SerialPortSettings port = loadPortSettings(ini);
     bool portChanged = false;
+    // The network keys are checked together at the end: connecting needs
+    // the exchange's address whichever assignment names it.
+    NetworkSettings network = readNetworkSettings(ini).settings;
+    bool networkChanged = false;
     for (const QString& assignment : assignments) {
         const qsizetype equals = assignment.indexOf(u'=');
         const QString key = TrimBlanks(assignment.left(std::max<qsizetype>(equals, 0)));
@@ -179,7 +246,23 @@ Result<QList<IniFile::Value>> settingsToStore(const IniFile& ini, const QStringL
             portChanged = true;
             continue;
         }
+        if (rule->kind == Kind::Preset) {
+            values += layoutSettingValues(editorValuesOf(layoutPresetOf(*stored)->layout));
+            continue;
+        }
+        if (rule->kind == Kind::Network) {
+            const Result<QString> applied = applyNetworkSetting(network, rule->key.key, *stored);
+            if (!applied)
+                return refused(applied.error());
+            networkChanged = true;
+            values.append({rule->key.section, rule->key.key, *applied});
+            continue;
+        }
         values.append({rule->key.section, rule->key.key, *stored});
+    }
+    if (networkChanged) {
+        if (const auto problem = networkSettingsProblem(network))
+            return Failure(problem->text + u" (Kalvix.ini ["_s + kSectionNetwork + u"])"_s);
     }
     if (portChanged)
         values += portSettingValues(port);

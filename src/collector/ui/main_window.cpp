@@ -64,6 +64,7 @@ TdlAform1::TdlAform1(const QString& folder, QWidget* parent)
     setSizeWithoutRescale(kClientSize);
     buildWidgets();
     connect(m_program.get(), &CollectorProgram::receptionChanged, this, &TdlAform1::RunAndStop);
+    connect(m_program.get(), &CollectorProgram::status, this, &TdlAform1::showStatus);
 }
 
 TdlAform1::~TdlAform1()
@@ -91,6 +92,13 @@ void TdlAform1::buildWidgets()
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
     showList();
+
+    lbAllapot = new QLabel(this);
+    lbAllapot->setObjectName(u"lbAllapot"_s);
+    QFont statusFont(u"Arial"_s);
+    statusFont.setPixelSize(11);
+    lbAllapot->setFont(statusFont);
+    lbAllapot->setGeometry(8, 135, 550, 15);
 
     sbTeszter = speedButton(u"sbTeszter"_s, u"Teszt"_s, {252, 2, 70, 21}, this);
     sbTeszter->hide();
@@ -241,6 +249,24 @@ void TdlAform1::RunAndStop()
     const bool receiving = m_program->isReceiving();
     pnSTP->setLook(receiving ? buttonFace() : kRed, receiving);
     pnRUN->setLook(receiving ? kLime : buttonFace(), !receiving);
+    showReceptionState();
+}
+
+void TdlAform1::showStatus(const QString& text)
+{
+    m_lastStatus = text;
+    showReceptionState();
+}
+
+void TdlAform1::showReceptionState()
+{
+    // While receiving, the latest word of the source (waiting, connected,
+    // connection lost ...); otherwise what START would receive from.
+    const QString text = m_program->isReceiving() && !m_lastStatus.isEmpty()
+                             ? m_lastStatus
+                             : u"Nincs vétel - "_s + m_program->reception().description();
+    lbAllapot->setText(text);
+    lbAllapot->setToolTip(text);
 }
 
 bool TdlAform1::login(LoginPurpose purpose)
@@ -278,10 +304,14 @@ void TdlAform1::portSettings(bool askLogin)
     if (askLogin && !login(LoginPurpose::Settings))
         return;
     PortSettingsDialog dialog(m_program->portSettings());
+    dialog.setNetworkSettings(m_program->networkSettings());
     const bool confirmed = dialog.exec() == mrOk;
     // Stored whether or not the dialog was confirmed: a first start leaves
     // the port's settings in the file either way.
     m_program->storePortSettings(confirmed ? dialog.settings() : m_program->portSettings());
+    if (confirmed)
+        m_program->storeNetworkSettings(dialog.networkSettings());
+    showReceptionState();
 }
 
 void TdlAform1::sbTrayClick()

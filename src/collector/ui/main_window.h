@@ -63,7 +63,7 @@ public:
     void ShowRecord(const QString& text) override;
 
     // The panels' look from the port's state: the raised panel is the one
-    // that can be pressed.
+    // that can be pressed. The line under the list tells the source's state.
     void RunAndStop();
     // Closing is allowed after the administrator login "close".
     bool FormCloseQuery(int modalResult) override;
@@ -79,6 +79,7 @@ public:
 
     QLabel* Label1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    QLabel* lbAllapot = nullptr; // the reception's state: source, connection
     RunPanel* pnSTP = nullptr;
     RunPanel* pnRUN = nullptr;
     QToolButton* sbTeszter = nullptr;
@@ -108,6 +109,8 @@ private:
     bool login(LoginPurpose purpose);
     void Label1MouseUp();
     void addLine(const QString& text);
+    void showStatus(const QString& text);
+    void showReceptionState();
     void showList();
     QStringList testerLines() const;
 
@@ -120,6 +123,7 @@ private:
     bool m_createRan = false;
     bool m_destroyed = false;
     bool m_allWritten = true;
+    QString m_lastStatus;
 };
 
 } // namespace kalvix

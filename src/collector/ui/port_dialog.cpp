@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -66,49 +67,22 @@ QStringList systemPorts()
 
 PortSettingsDialog::PortSettingsDialog(const SerialPortSettings& s, const QString& devFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_openedWith(s)
 {
     setObjectName(u"dlPort"_s);
-    setWindowTitle(u" Soros port beállítása"_s);
+    setWindowTitle(u" Kapcsolat a telefonközponttal"_s);
     setFont(plainFormFont());
 
-    cbPort = new QComboBox(this);
-    cbPort->setObjectName(u"cbPort"_s);
-    cbPort->setEditable(true);
-    cbPort->setInsertPolicy(QComboBox::NoInsert);
-    cbPort->addItems(serialPortCandidates(devFolder, systemPorts()));
-    cbPort->setEditText(s.port);
-    cbPort->setMinimumWidth(320);
-    lbPortInfo = new QLabel(this);
-    lbPortInfo->setObjectName(u"lbPortInfo"_s);
-    connect(cbPort, &QComboBox::editTextChanged, this, &PortSettingsDialog::showPortInfo);
-
-    cbBaudRate = new QComboBox(this);
-    cbBaudRate->setObjectName(u"cbBaudRate"_s);
-    cbBaudRate->setEditable(true);
-    cbBaudRate->setInsertPolicy(QComboBox::NoInsert);
-    for (qint32 rate : standardBaudRates())
-        cbBaudRate->addItem(QString::number(rate));
-    cbBaudRate->setValidator(new QIntValidator(1, std::numeric_limits<qint32>::max(), cbBaudRate));
-    cbBaudRate->setEditText(QString::number(s.baudRate));
-
-    cbDataBits = choiceBox(kDataBits, s.dataBits, this);
-    cbDataBits->setObjectName(u"cbDataBits"_s);
-    cbStopBits = choiceBox(kStopBits, s.stopBits, this);
-    cbStopBits->setObjectName(u"cbStopBits"_s);
-    cbParity = choiceBox(kParity, s.parity, this);
-    cbParity->setObjectName(u"cbParity"_s);
-    cbFlowControl = choiceBox(kFlowControl, s.flowControl, this);
-    cbFlowControl->setObjectName(u"cbFlowControl"_s);
-
-    auto* fields = new QFormLayout;
-    fields->addRow(u"Port:"_s, cbPort);
-    fields->addRow(QString(), lbPortInfo);
-    fields->addRow(u"Sebesség (baud):"_s, cbBaudRate);
-    fields->addRow(u"Adatbitek:"_s, cbDataBits);
-    fields->addRow(u"Stopbitek:"_s, cbStopBits);
-    fields->addRow(u"Paritás:"_s, cbParity);
-    fields->addRow(u"Forgalomvezérlés:"_s, cbFlowControl);
+    cbForras = new QComboBox(this);
+    cbForras->setObjectName(u"cbForras"_s);
+    for (const auto& [kind, text] : sourceChoices())
+        cbForras->addItem(text, QVariant::fromValue(int(kind)));
+    auto* sourceLabel = new QLabel(u"&Adatforrás:"_s, this);
+    sourceLabel->setBuddy(cbForras);
+    auto* sourceRow = new QHBoxLayout;
+    sourceRow->addWidget(sourceLabel);
+    sourceRow->addWidget(cbForras, 1);
 
     gmRnb1 = new TgmRnb(this);
     gmRnb1->setObjectName(u"gmRnb1"_s);
@@ -120,13 +94,154 @@ PortSettingsDialog::PortSettingsDialog(const SerialPortSettings& s, const QStrin
     buttons->addWidget(gmMgs1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addSpacing(8);
+    layout->addLayout(sourceRow);
+    layout->addWidget(buildSerialGroup(s, devFolder));
+    layout->addWidget(buildNetworkGroup());
+    layout->addSpacing(4);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     gmRnb1->setDefault(true);
-    cbPort->setFocus();
+    connect(cbForras, &QComboBox::currentIndexChanged, this, &PortSettingsDialog::sourceChanged);
+    setNetworkSettings(NetworkSettings());
     showPortInfo();
+    cbForras->setFocus();
+}
+
+QGroupBox* PortSettingsDialog::buildSerialGroup(const SerialPortSettings& s, const QString& devFolder)
+{
+    gbSoros = new QGroupBox(u" Soros port "_s, this);
+    gbSoros->setObjectName(u"gbSoros"_s);
+    cbPort = new QComboBox(gbSoros);
+    cbPort->setObjectName(u"cbPort"_s);
+    cbPort->setEditable(true);
+    cbPort->setInsertPolicy(QComboBox::NoInsert);
+    cbPort->addItems(serialPortCandidates(devFolder, systemPorts()));
+    cbPort->setEditText(s.port);
+    cbPort->setMinimumWidth(320);
+    lbPortInfo = new QLabel(gbSoros);
+    lbPortInfo->setObjectName(u"lbPortInfo"_s);
+    connect(cbPort, &QComboBox::editTextChanged, this, &PortSettingsDialog::showPortInfo);
+
+    cbBaudRate = new QComboBox(gbSoros);
+    cbBaudRate->setObjectName(u"cbBaudRate"_s);
+    cbBaudRate->setEditable(true);
+    cbBaudRate->setInsertPolicy(QComboBox::NoInsert);
+    for (qint32 rate : standardBaudRates())
+        cbBaudRate->addItem(QString::number(rate));
+    cbBaudRate->setValidator(new QIntValidator(1, std::numeric_limits<qint32>::max(), cbBaudRate));
+    cbBaudRate->setEditText(QString::number(s.baudRate));
+
+    cbDataBits = choiceBox(kDataBits, s.dataBits, gbSoros);
+    cbDataBits->setObjectName(u"cbDataBits"_s);
+    cbStopBits = choiceBox(kStopBits, s.stopBits, gbSoros);
+    cbStopBits->setObjectName(u"cbStopBits"_s);
+    cbParity = choiceBox(kParity, s.parity, gbSoros);
+    cbParity->setObjectName(u"cbParity"_s);
+    cbFlowControl = choiceBox(kFlowControl, s.flowControl, gbSoros);
+    cbFlowControl->setObjectName(u"cbFlowControl"_s);
+
+    auto* fields = new QFormLayout(gbSoros);
+    fields->addRow(u"Port:"_s, cbPort);
+    fields->addRow(QString(), lbPortInfo);
+    fields->addRow(u"Sebesség (baud):"_s, cbBaudRate);
+    fields->addRow(u"Adatbitek:"_s, cbDataBits);
+    fields->addRow(u"Stopbitek:"_s, cbStopBits);
+    fields->addRow(u"Paritás:"_s, cbParity);
+    fields->addRow(u"Forgalomvezérlés:"_s, cbFlowControl);
+    return gbSoros;
+}
+
+QGroupBox* PortSettingsDialog::buildNetworkGroup()
+{
+    gbHalozat = new QGroupBox(u" Hálózat (TCP) "_s, this);
+    gbHalozat->setObjectName(u"gbHalozat"_s);
+    cbCim = new QComboBox(gbHalozat);
+    cbCim->setObjectName(u"cbCim"_s);
+    cbCim->setEditable(true);
+    cbCim->setInsertPolicy(QComboBox::NoInsert);
+    cbCim->addItems(listenAddressCandidates());
+    connect(cbCim, &QComboBox::editTextChanged, this, &PortSettingsDialog::showNetworkNote);
+    deEngedett = new QLineEdit(gbHalozat);
+    deEngedett->setObjectName(u"deEngedett"_s);
+    deEngedett->setPlaceholderText(u"üres: bármely gép (pl. 192.168.1.20, 10.0.0.0/24)"_s);
+    connect(deEngedett, &QLineEdit::textChanged, this, &PortSettingsDialog::showNetworkNote);
+    deGep = new QLineEdit(gbHalozat);
+    deGep->setObjectName(u"deGep"_s);
+    deGep->setPlaceholderText(u"gépnév vagy IP-cím"_s);
+    deTcpPort = new QLineEdit(gbHalozat);
+    deTcpPort->setObjectName(u"deTcpPort"_s);
+    deTcpPort->setValidator(new QIntValidator(1, 65535, deTcpPort));
+    deTcpPort->setMaximumWidth(80);
+    lbHalozat = new QLabel(gbHalozat);
+    lbHalozat->setObjectName(u"lbHalozat"_s);
+    lbHalozat->setWordWrap(true);
+
+    auto* fields = new QFormLayout(gbHalozat);
+    fields->addRow(u"Figyelés címe:"_s, cbCim);
+    fields->addRow(u"Engedélyezett gépek:"_s, deEngedett);
+    fields->addRow(u"Telefonközpont címe:"_s, deGep);
+    fields->addRow(u"TCP port:"_s, deTcpPort);
+    fields->addRow(lbHalozat);
+    return gbHalozat;
+}
+
+ReceptionKind PortSettingsDialog::source() const
+{
+    return ReceptionKind(cbForras->currentData().toInt());
+}
+
+void PortSettingsDialog::setNetworkSettings(const NetworkSettings& n)
+{
+    cbForras->setCurrentIndex(std::max(cbForras->findData(QVariant::fromValue(int(n.source))), 0));
+    cbCim->setEditText(n.bindAddress);
+    deEngedett->setText(n.allowedHosts);
+    deGep->setText(n.host);
+    deTcpPort->setText(QString::number(n.port));
+    sourceChanged();
+}
+
+NetworkSettings PortSettingsDialog::networkSettings() const
+{
+    NetworkSettings n;
+    n.source = source();
+    n.bindAddress = cbCim->currentText().trimmed();
+    n.allowedHosts = deEngedett->text().trimmed();
+    n.host = deGep->text().trimmed();
+    n.port = networkPortOf(deTcpPort->text()).value_or(0);
+    return n;
+}
+
+void PortSettingsDialog::sourceChanged()
+{
+    const ReceptionKind kind = source();
+    gbSoros->setEnabled(kind == ReceptionKind::Serial);
+    gbHalozat->setEnabled(kind != ReceptionKind::Serial);
+    cbCim->setEnabled(kind == ReceptionKind::Listen);
+    deEngedett->setEnabled(kind == ReceptionKind::Listen);
+    deGep->setEnabled(kind == ReceptionKind::Connect);
+    showNetworkNote();
+}
+
+void PortSettingsDialog::showNetworkNote()
+{
+    QString note;
+    switch (source()) {
+    case ReceptionKind::Serial:
+        break;
+    case ReceptionKind::Listen:
+        note = u"A telefonközpontban ennek a gépnek a címét és a TCP portot kell megadni. 127.0.0.1: csak "
+               u"erről a gépről érhető el; 0.0.0.0: a gép minden címén figyel. A tűzfalon a portot csak a "
+               u"telefonközpont címének nyissa meg."_s;
+        if (isEveryAddress(cbCim->currentText().trimmed()) && deEngedett->text().trimmed().isEmpty())
+            note += u" Figyelem: így bármely gép kapcsolódhat, amely eléri ezt a gépet!"_s;
+        break;
+    case ReceptionKind::Connect:
+        note = u"A Kalvix a telefonközpont címére és TCP portjára kapcsolódik; megszakadás után 1, 2, 4 ... "
+               u"legfeljebb 60 másodperc múlva újra próbálkozik."_s;
+        break;
+    }
+    lbHalozat->setText(note);
+    lbHalozat->setVisible(!note.isEmpty());
 }
 
 SerialPortSettings PortSettingsDialog::settings() const
@@ -138,22 +253,56 @@ SerialPortSettings PortSettingsDialog::settings() const
     s.stopBits = chosen<QSerialPort::StopBits>(cbStopBits);
     s.parity = chosen<QSerialPort::Parity>(cbParity);
     s.flowControl = chosen<QSerialPort::FlowControl>(cbFlowControl);
+    // Fields that could not be edited are never a reason to lose the port.
+    if (source() != ReceptionKind::Serial && (s.port.isEmpty() || s.baudRate == 0))
+        return m_openedWith;
     return s;
+}
+
+bool PortSettingsDialog::serialFieldsUsable()
+{
+    const auto refuse = [](const QString& text, QWidget* field) {
+        ShowPlainMessage(text);
+        field->setFocus();
+        return false;
+    };
+    if (cbPort->currentText().trimmed().isEmpty())
+        return refuse(u"Adja meg a soros portot (például /dev/ttyUSB0)!"_s, cbPort);
+    if (!baudRateOf(cbBaudRate->currentText()))
+        return refuse(u"Hibás adatsebesség! (pozitív egész szám, például 9600)"_s, cbBaudRate);
+    return true;
+}
+
+bool PortSettingsDialog::networkFieldsUsable()
+{
+    const auto problem = networkSettingsProblem(networkSettings());
+    if (!problem)
+        return true;
+    ShowPlainMessage(problem->text);
+    QWidget* field = deTcpPort;
+    switch (problem->field) {
+    case NetworkProblem::BindAddress:
+        field = cbCim;
+        break;
+    case NetworkProblem::AllowedHosts:
+        field = deEngedett;
+        break;
+    case NetworkProblem::Host:
+        field = deGep;
+        break;
+    case NetworkProblem::Port:
+        break;
+    }
+    field->setFocus();
+    return false;
 }
 
 void PortSettingsDialog::done(int result)
 {
     if (result == mrOk) {
-        if (cbPort->currentText().trimmed().isEmpty()) {
-            ShowPlainMessage(u"Adja meg a soros portot (például /dev/ttyUSB0)!"_s);
-            cbPort->setFocus();
+        const bool usable = source() == ReceptionKind::Serial ? serialFieldsUsable() : networkFieldsUsable();
+        if (!usable)
             return;
-        }
-        if (!baudRateOf(cbBaudRate->currentText())) {
-            ShowPlainMessage(u"Hibás adatsebesség! (pozitív egész szám, például 9600)"_s);
-            cbBaudRate->setFocus();
-            return;
-        }
     }
     QDialog::done(result);
 }

@@ -1,6 +1,7 @@
 #include "collector/ui/settings_dialog.h"
 
 #include "collector/core/collector_program.h"
+#include "collector/core/layout_presets.h"
 #include "collector/core/pbx_type.h"
 #include "collector/ui/asterisk_echo.h"
 #include "collector/ui/plain_forms.h"
@@ -215,14 +216,37 @@ QGroupBox* TdlBeall1::buildLayoutEditor()
     marks->addWidget(rgSorveg, 6, 0, 1, 2);
     marks->setRowStretch(7, 1);
 
-    auto* layout = new QHBoxLayout(gbEgyeni);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(10);
+    columns->addWidget(dxtLeir, 0, Qt::AlignTop);
+    columns->addLayout(times);
+    columns->addLayout(marks, 1);
+    auto* layout = new QVBoxLayout(gbEgyeni);
     layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(10);
-    layout->addWidget(dxtLeir, 0, Qt::AlignTop);
-    layout->addLayout(times);
-    layout->addLayout(marks, 1);
+    layout->setSpacing(6);
+    layout->addLayout(buildPresetRow());
+    layout->addLayout(columns);
     gbEgyeni->hide();
     return gbEgyeni;
+}
+
+QLayout* TdlBeall1::buildPresetRow()
+{
+    cbMinta = new QComboBox(gbEgyeni);
+    cbMinta->setObjectName(u"cbMinta"_s);
+    for (const LayoutPreset& preset : layoutPresets())
+        cbMinta->addItem(preset.name, preset.id);
+    gmKitolt = new TGomb(u"Kitölt"_s, 0, gbEgyeni);
+    gmKitolt->setObjectName(u"gmKitolt"_s);
+    // Enter never overwrites the editor: only a deliberate press fills it.
+    gmKitolt->setAutoDefault(false);
+    connect(gmKitolt, &TGomb::clicked, this, &TdlBeall1::gmKitoltClick);
+    auto* row = new QHBoxLayout;
+    row->addWidget(labelFor(u"Minta:"_s, cbMinta, gbEgyeni));
+    row->addWidget(cbMinta);
+    row->addWidget(gmKitolt);
+    row->addStretch();
+    return row;
 }
 
 QFrame* TdlBeall1::buildAdministratorList()
@@ -322,7 +346,17 @@ void TdlBeall1::cbAdatstruChange()
 
 void TdlBeall1::IniLoad()
 {
-    const LayoutEditorValues values = ::IniLoad(m_program.settings());
+    showEditorValues(::IniLoad(m_program.settings()));
+}
+
+void TdlBeall1::gmKitoltClick()
+{
+    if (const LayoutPreset* preset = layoutPresetOf(cbMinta->currentData().toString()))
+        showEditorValues(editorValuesOf(preset->layout));
+}
+
+void TdlBeall1::showEditorValues(const LayoutEditorValues& values)
+{
     const CallRecordLayout& l = values.other;
     m_filling = true;
     for (int row = 0; row < dxtLeir->rowCount(); ++row) {

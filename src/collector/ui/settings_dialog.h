@@ -12,6 +12,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QTableWidget;
 class QTableWidgetItem;
 class TChoiceBox;
@@ -40,6 +41,8 @@ public:
     void cbAdatstruChange();
     // Section "KIND999" into the layout editor.
     void IniLoad();
+    // The preset chosen in cbMinta into the layout editor (stored by "Rendben").
+    void gmKitoltClick();
     // What the layout editor holds, as "Rendben" stores it.
     LayoutEditorValues editorValues() const;
     // The check of a position cell after it was edited.
@@ -59,6 +62,8 @@ public:
     QLabel* Label11 = nullptr;
     QComboBox* cbAdatstru = nullptr;
     QGroupBox* gbEgyeni = nullptr;
+    QComboBox* cbMinta = nullptr;
+    TGomb* gmKitolt = nullptr;
     QTableWidget* dxtLeir = nullptr;
     TdosEdit* deDatVal = nullptr;
     QComboBox* cbDatSor = nullptr;
@@ -97,6 +102,8 @@ private:
     QGroupBox* buildLayoutEditor();
     QFrame* buildAdministratorList();
     QFrame* buildAdministratorEditor();
+    QLayout* buildPresetRow();
+    void showEditorValues(const LayoutEditorValues& values);
     void setLineEndIndex(int index);
     void refreshNames();
     void cellChanged(QTableWidgetItem* item);

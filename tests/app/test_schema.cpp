@@ -119,6 +119,36 @@ private Q_SLOTS:
         QVERIFY(!query.exec(u"insert into Nevek values ('admin', 'y', 'USR002')"_s));
     }
 
+    // A data catalog of the first version had its calls indexed by fee; the
+    // second indexes only the calls waiting for their fee.
+    void firstVersionGetsTheIndexOfUnpricedCalls_data() { TestDatabase::addBackendRows(); }
+    void firstVersionGetsTheIndexOfUnpricedCalls()
+    {
+        OPEN_TEST_DATABASE(database);
+        auto dm = database.dataModule();
+        auto db = dm->acAdatok();
+        QVERIFY(db.has_value());
+        QSqlQuery query(*db);
+        const auto hasIndex = [&](const QString& name) {
+            const QString sql = database.type() == DatabaseType::PgSql
+                                    ? u"select count(*) from pg_indexes where indexname = '"_s + name.toLower() + u'\''
+                                    : u"select count(*) from sqlite_master where type = 'index' and name = '"_s +
+                                          name + u'\'';
+            return count(*db, sql) == 1;
+        };
+        QVERIFY(hasIndex(u"Forg_unpriced"_s));
+        QVERIFY(!hasIndex(u"Forg_osszeg"_s));
+        for (const QString& sql : {u"drop index Forg_unpriced"_s, u"create index Forg_osszeg on Forg (osszeg)"_s,
+                                   u"update SchemaVersion set version = 1 where part = 'data'"_s,
+                                   u"insert into Forg (ID, kezdnap, osszeg) values ('1', '2009.01.15', -999999)"_s})
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+        QVERIFY(ensureSchema(*db, dm->dialect(), SchemaPart::Data).has_value());
+        QCOMPARE(schemaVersion(*db, SchemaPart::Data).value(), 2);
+        QVERIFY(hasIndex(u"Forg_unpriced"_s));
+        QVERIFY(!hasIndex(u"Forg_osszeg"_s));
+        QCOMPARE(count(*db, u"select count(*) from Forg where osszeg = -999999 and kezdnap >= '2009.01.01'"_s), 1);
+    }
+
     void failedUpgradeLeavesTheCatalogAsItWas_data() { TestDatabase::addBackendRows(); }
     void failedUpgradeLeavesTheCatalogAsItWas()
     {

@@ -15,6 +15,8 @@ constexpr auto I = ColumnKind::Integer;
 constexpr auto B = ColumnKind::Boolean;
 
 const QString kVersionTable = u"SchemaVersion"_s;
+// A call imported and not priced yet carries this fee.
+const QString kUnpricedCondition = u"osszeg = -999999"_s;
 
 QList<TableDefinition> userTables()
 {
@@ -75,8 +77,11 @@ QList<TableDefinition> dataTables()
           {u"dijalap"_s, R, 0},
           {u"importfajl"_s, T, 255}},
          // The import's running key, the date ranges of pricing and lists,
-         // and pricing's search for unpriced calls.
-         {{{u"ID"_s}, true}, {{u"kezdnap"_s}, false}, {{u"osszeg"_s}, false}}},
+         // and pricing's search for the calls not priced yet: only those in
+         // an index of their own, which a call leaves when it is priced.
+         {{{u"ID"_s}, true},
+          {{u"kezdnap"_s}, false},
+          {{u"kezdnap"_s}, false, kUnpricedCondition, u"Forg_unpriced"_s}}},
         {u"Importok"_s,
          {{u"nev"_s, T, 255},
           {u"usr"_s, T, 6},
@@ -104,7 +109,18 @@ QString partName(SchemaPart part)
 
 QString indexName(const TableDefinition& table, const IndexDefinition& index)
 {
+    if (!index.name.isEmpty())
+        return index.name;
     return table.name + u'_' + index.columns.join(u'_');
+}
+
+QStringList indexStatements(const SqlDialect& dialect, const TableDefinition& table)
+{
+    QStringList statements;
+    for (const IndexDefinition& index : table.indexes)
+        statements.append(dialect.createIndexIfMissing(indexName(table, index), table.name, index.columns,
+                                                       index.unique, index.where));
+    return statements;
 }
 
 QString columnSql(const SqlDialect& dialect, const ColumnDefinition& column)
@@ -118,11 +134,7 @@ QStringList creationStatements(const SqlDialect& dialect, const TableDefinition&
     QStringList columns;
     for (const ColumnDefinition& column : table.columns)
         columns.append(columnSql(dialect, column));
-    QStringList statements{dialect.createTableIfMissing(table.name, columns)};
-    for (const IndexDefinition& index : table.indexes)
-        statements.append(
-            dialect.createIndexIfMissing(indexName(table, index), table.name, index.columns, index.unique));
-    return statements;
+    return QStringList{dialect.createTableIfMissing(table.name, columns)} + indexStatements(dialect, table);
 }
 
 Result<> execute(QSqlDatabase db, const QString& statement)
@@ -171,6 +183,14 @@ Result<> upgradeStep(QSqlDatabase db, const SqlDialect& dialect, SchemaPart part
         for (const TableDefinition& table : schemaTables(part))
             statements += creationStatements(dialect, table);
         return executeAll(db, statements);
+    }
+    case 2: {
+        if (part == SchemaPart::Users)
+            return {};
+        // The index over every fee goes; the one of the unpriced calls comes.
+        const TableDefinition calls = *tableDefinition(u"Forg"_s);
+        return executeAll(db, QStringList{dialect.dropIndexIfExists(u"Forg_osszeg"_s, calls.name)} +
+                                  indexStatements(dialect, calls));
     }
     default:
         break;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // The tables of Teloran. The main connection's catalog holds the users, the
 // data connection's catalog everything else; both carry the table
@@ -18,8 +19,11 @@
 
 enum class SchemaPart { Users, Data };
 
-// 1: the tables and indexes below.
-inline constexpr int kSchemaVersion = 1;
+// 1: the tables and indexes below;
+// 2: the calls waiting for their fee indexed by date alone (an index of
+//    their own instead of one over every fee, which pricing had to rewrite
+//    for every call it priced).
+inline constexpr int kSchemaVersion = 2;
 
 struct ColumnDefinition {
     QString name;
@@ -28,8 +32,18 @@ struct ColumnDefinition {
 };
 
 struct IndexDefinition {
+    IndexDefinition(QStringList indexColumns, bool isUnique = false, QString condition = QString(),
+                    QString ownName = QString())
+        : columns(std::move(indexColumns)), unique(isUnique), where(std::move(condition)), name(std::move(ownName))
+    {
+    }
+
     QStringList columns;
     bool unique = false;
+    // A partial index: only the rows this condition holds for, under a name
+    // of its own.
+    QString where;
+    QString name;
 };
 
 struct TableDefinition {

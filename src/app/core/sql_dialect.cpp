@@ -90,15 +90,24 @@ QString SqlDialect::createTableIfMissing(const QString& table, const QStringList
 }
 
 QString SqlDialect::createIndexIfMissing(const QString& index, const QString& table,
-                                         const QStringList& columns, bool unique) const
+                                         const QStringList& columns, bool unique, const QString& where) const
 {
     const QString create = (unique ? u"create unique index "_s : u"create index "_s);
-    const QString rest = index + u" on "_s + table + u" ("_s + columns.join(u", "_s) + u')';
+    const QString rest = index + u" on "_s + table + u" ("_s + columns.join(u", "_s) + u')' +
+                         (where.isEmpty() ? QString() : u" where "_s + where);
     if (isSqlServer()) {
         return u"if not exists (select * from sys.indexes where name = N'"_s + index + u"') "_s + create +
                rest;
     }
     return create + u"if not exists "_s + rest;
+}
+
+QString SqlDialect::dropIndexIfExists(const QString& index, const QString& table) const
+{
+    // SQL Server names an index within its table.
+    if (isSqlServer())
+        return u"drop index if exists "_s + index + u" on "_s + table;
+    return u"drop index if exists "_s + index;
 }
 
 ConditionSyntax SqlDialect::conditionSyntax() const

@@ -44,8 +44,10 @@ public:
     QString columnType(ColumnKind kind, int width) const;
 
     QString createTableIfMissing(const QString& table, const QStringList& columnDefinitions) const;
+    // where: the condition of a partial index (empty: every row).
     QString createIndexIfMissing(const QString& index, const QString& table, const QStringList& columns,
-                                 bool unique) const;
+                                 bool unique, const QString& where = QString()) const;
+    QString dropIndexIfExists(const QString& index, const QString& table) const;
 
     // How the filter fields' conditions are written here: upper() turns text
     // into upper case on every database; SQL Server's usual collation ignores

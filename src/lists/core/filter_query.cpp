@@ -1,5 +1,7 @@
 #include "lists/core/filter_query.h"
 
+#include "app/core/sqlite_handle.h"
+
 #include <QSqlDriver>
 #include <QVariant>
 
@@ -19,19 +21,11 @@ void unicodeUpper(sqlite3_context* context, int, sqlite3_value** arguments)
     sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
 }
 
-sqlite3* sqliteHandle(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 } // namespace
 
 void prepareForFilters(const QSqlDatabase& db)
 {
-    sqlite3* connection = sqliteHandle(db);
+    sqlite3* connection = sharedSqliteHandle(db);
     if (!connection)
         return;
     // Replaces the built-in function on this connection only.

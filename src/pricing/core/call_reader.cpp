@@ -1,5 +1,7 @@
 #include "pricing/core/call_reader.h"
 
+#include "app/core/sqlite_handle.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,14 +32,6 @@ void assignUtf8(QString& target, const unsigned char* text, int length)
     QChar* out = target.data();
     for (int i = 0; i < length; ++i)
         out[i] = QChar(char16_t(text[i]));
-}
-
-sqlite3* sqliteHandle(QSqlDatabase db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 struct StatementDeleter {
@@ -102,7 +96,7 @@ Result<> readSelectedCalls(QSqlDatabase db, DatabaseType type, const QString& sq
                            const std::function<void(const SelectedCall&)>& each)
 {
     if (type == DatabaseType::DBase) {
-        if (sqlite3* connection = sqliteHandle(db))
+        if (sqlite3* connection = sharedSqliteHandle(db))
             return readNatively(connection, sql, values, each);
     }
     return readThroughQt(db, sql, values, each);

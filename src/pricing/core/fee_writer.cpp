@@ -1,5 +1,7 @@
 #include "pricing/core/fee_writer.h"
 
+#include "app/core/sqlite_handle.h"
+
 #include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -114,10 +116,7 @@ class SqliteWriter : public FeeWriter {
 public:
     static std::unique_ptr<FeeWriter> open(QSqlDatabase db, const PricedRows& rows)
     {
-        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-            return nullptr;
-        sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+        sqlite3* connection = sharedSqliteHandle(db);
         sqlite3_stmt* statement = nullptr;
         const QByteArray sql = kUpdateOne.toUtf8();
         if (!connection || sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &statement,

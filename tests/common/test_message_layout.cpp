@@ -136,6 +136,23 @@ private Q_SLOTS:
         QCOMPARE(messageSpacing(1.0), 20);
     }
 
+    // The icon stands at 15..47 of the client area; a short title on the
+    // narrowest form used to start under it.
+    void titleClearsTheIcon()
+    {
+        MessageLayoutInput in = input(u"R"_s, 90, QSize(10, 15));
+        in.buttonWidth = 40;
+        const MessageLayout before = layOutMessage(in);
+        QVERIFY(before.titleLeft < 47);
+        in.iconRight = 47;
+        const MessageLayout out = layOutMessage(in);
+        QCOMPARE(out.titleLeft, 47 + 10);
+        QCOMPARE(out.titleLeft + 90 + 20, out.clientWidth);
+        // A form wide enough already keeps the title where it was.
+        in.textSize = QSize(400, 15);
+        QCOMPARE(layOutMessage(in).titleLeft, layOutMessage(in).clientWidth - 90 - 20);
+    }
+
     void slotOrderAndDefault_data()
     {
         QTest::addColumn<QString>("buttons");

@@ -75,9 +75,13 @@ MessageLayout layOutMessage(const MessageLayoutInput& in)
             out.buttonRowWidth += in.buttonWidth + s;
     }
 
-    out.width = std::max({out.titleBlockWidth, out.textBlockWidth, out.buttonRowWidth});
+    // A short title on a narrow form would slide under the icon: the form
+    // grows until the right-aligned title clears it.
+    const int titleClear = in.iconRight > 0 ? in.iconRight + s / 2 : 0;
+    const int clearWidth = in.iconRight > 0 ? in.frame.width() + titleClear + in.titleWidth + s : 0;
+    out.width = std::max({out.titleBlockWidth, out.textBlockWidth, out.buttonRowWidth, clearWidth});
     out.clientWidth = out.width - in.frame.width();
-    out.titleLeft = out.clientWidth - in.titleWidth - s;
+    out.titleLeft = std::max(out.clientWidth - in.titleWidth - s, titleClear);
     out.textLeft = roundHalfEven((out.clientWidth - out.textBlockWidth) / 2.0) + s;
 
     // The buttons stand 20 pixels below the text, or at their first place when

@@ -56,6 +56,9 @@ struct MessageLayoutInput {
     int baseButtonTop = 150; // buttons' top at the first call
     int currentHeight = 220; // outer height before this call
     int currentButtonTop = 150;
+    // The right edge of the kind's icon in the client area: the title keeps
+    // half a spacing away from it (0: no icon to keep clear of).
+    int iconRight = 0;
 };
 
 struct MessageLayout {

@@ -1,5 +1,7 @@
 #include "common/ui/message_dialog.h"
 
+#include "common/ui/program_icon.h"
+
 #include "common/core/messages.h"
 #include "common/ui/buttons.h"
 #include "common/ui/next_answer.h"
@@ -34,8 +36,8 @@ QIcon iconOf(MessageIcon icon, const QStyle* style)
     case MessageIcon::Application:
         break;
     }
-    const QIcon application = QApplication::windowIcon();
-    return application.isNull() ? style->standardIcon(QStyle::SP_TitleBarMenuButton) : application;
+    // A kind the dialog does not know shows the program's own icon.
+    return programIcon(programKind());
 }
 
 } // namespace
@@ -162,6 +164,7 @@ void TdlMessage::layOut(const QString& text, QChar kind, const QString& buttons,
     in.baseButtonTop = m_baseButtonTop;
     in.currentHeight = outerHeight();
     in.currentButtonTop = gmRnb1->y();
+    in.iconRight = Image1->geometry().right() + 1;
     const MessageLayout out = layOutMessage(in);
 
     setSizeWithoutRescale(QSize(out.width, out.height) - kFrame, true);

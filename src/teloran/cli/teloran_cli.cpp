@@ -17,7 +17,7 @@ namespace {
 
 const QList<QCommandLineOption>& commandLineOptions()
 {
-    static const QList<QCommandLineOption> list{
+    static const QList<QCommandLineOption> list = QList<QCommandLineOption>{
         {u"install"_s, u"Új telepítés előkészítése ebben a mappában."_s, u"mappa"_s},
         {u"user"_s, u"A fő felhasználó (USR001) neve."_s, u"név"_s},
         {u"password"_s, u"A fő felhasználó jelszava."_s, u"jelszó"_s},
@@ -39,7 +39,7 @@ const QList<QCommandLineOption>& commandLineOptions()
         {u"import-table"_s, u"Törzstábla beolvasása fájlból: minden sor ellenőrizve, minden vagy semmi."_s,
          u"tábla"_s},
         {u"replace"_s, u"Beolvasáskor a tábla előbb kiürül (ugyanabban a tranzakcióban)."_s},
-    };
+    } + reportCommandLineOptions();
     return list;
 }
 
@@ -64,6 +64,8 @@ TeloranCommand::Mode modeOf(const QCommandLineParser& parser, bool windowsBuilt)
         return TeloranCommand::Mode::ExportTable;
     if (parser.isSet(u"import-table"_s))
         return TeloranCommand::Mode::ImportTable;
+    if (parser.isSet(u"report"_s))
+        return TeloranCommand::Mode::Report;
     if (parser.isSet(u"check"_s) || !windowsBuilt)
         return TeloranCommand::Mode::Check;
     return TeloranCommand::Mode::Window;
@@ -208,6 +210,12 @@ Result<TeloranCommand> parseTeloranCommandLine(const QStringList& arguments, boo
                                                                                        : u"import-table"_s);
         command.replace = parser.isSet(u"replace"_s);
     }
+    if (command.mode == TeloranCommand::Mode::Report) {
+        auto report = readReportRequest(parser);
+        if (!report)
+            return std::unexpected(report.error());
+        command.report = std::move(*report);
+    }
     if (positional.size() > 1)
         return Failure(u"Csak egy INI-fájl adható meg: "_s + positional.join(u", "_s));
     command.iniFile = positional.value(0);
@@ -235,6 +243,8 @@ int runTeloranCommand(const TeloranCommand& command, QTextStream& out, QTextStre
     case TeloranCommand::Mode::ExportTable:
     case TeloranCommand::Mode::ImportTable:
         return runTableFile(command, out, err);
+    case TeloranCommand::Mode::Report:
+        return runReportCommand(commandIniFile(command), command.report, out, err);
     case TeloranCommand::Mode::Check:
     case TeloranCommand::Mode::Window:
         break;

@@ -2,6 +2,7 @@
 
 #include "app/core/installer.h"
 #include "common/core/result.h"
+#include "teloran/cli/report_command.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@ struct TeloranCommand {
         Import,      // reads the waiting call-record files
         ExportTable, // writes a master-data table into a file
         ImportTable, // reads a master-data table from a file
+        Report,      // writes a list into a file
         Help,        // text holds the help
         Version,     // text holds the version
     };
@@ -37,6 +39,8 @@ struct TeloranCommand {
     bool installUserGiven = false;
     bool installPasswordGiven = false;
     bool installImportFolderGiven = false;
+    // Report
+    ReportRequest report;
     QString text;
 };
 

@@ -1,6 +1,7 @@
 #include "teloran/windows/teloran_windows.h"
 
 #include "app/core/login.h"
+#include "app/core/parameter_store.h"
 #include "app/core/secret_codes.h"
 #include "app/core/table_maintenance.h"
 #include "app/core/teloran_context.h"
@@ -10,6 +11,11 @@
 #include "common/core/messages.h"
 #include "import/ui/import_list_window.h"
 #include "import/ui/import_window.h"
+#include "lists/ui/call_list_form.h"
+#include "lists/ui/master_list_form.h"
+#include "lists/ui/report_preview.h"
+#include "pricing/core/fee_parameters.h"
+#include "pricing/ui/group_chooser.h"
 #include <QFrame>
 
 #include <QApplication>
@@ -30,6 +36,43 @@ TeloranWindows::TeloranWindows(TeloranContext& context, LastUser& lastUser)
         menu.setAction(item, [this, item] { openTableForm(item); });
     menu.setAction(u"mpKodok"_s, [this] { nameSecretCodes(); });
     m_main->setAutostartImport([this] { return autostartImport(); });
+    addLists();
+}
+
+void TeloranWindows::addLists()
+{
+    ListEnvironment environment;
+    environment.baseDirectory = m_context.baseDirectory();
+    environment.currentUser = [this] { return m_context.currentUser(); };
+    environment.logicalParameter = [this](const QString& key) -> std::optional<bool> {
+        const ParameterStore* ceg = m_context.CegParameterek();
+        return ceg ? std::optional<bool>(ceg->ParamL(key)) : std::nullopt;
+    };
+    m_fr3 = new TdlFR3(m_main.get());
+    m_lforg1 = new TdlLForg1(environment, m_context.dm(), *m_fr3, m_main.get());
+    m_ltorzs1 = new TdlLTorzs1(environment, m_context.dm(), *m_fr3, [this]() -> TdlCsopval& { return listGroupChooser(); },
+                               m_main.get());
+    MenuDispatcher& menu = m_main->dispatcher();
+    menu.setAction(u"mpForgList1"_s, [this] { m_lforg1->Execute(QString()); });
+    menu.setAction(u"mpTorzsList1"_s, [this] { m_ltorzs1->Execute(QString()); });
+}
+
+// The lists' group chooser is made when first needed, after the login: it
+// reads the tariff parameters, which are built then if nothing has built
+// them yet.
+TdlCsopval& TeloranWindows::listGroupChooser()
+{
+    if (m_listGroups)
+        return *m_listGroups;
+    ParameterStore& ceg = *m_context.CegParameterek();
+    if (!m_context.DijParameterek()) {
+        auto dij = std::make_unique<ParameterStore>(messageDialogSink());
+        if (!AlapdijOldalak(*dij, ceg, m_context.baseDirectory(), messageDialogSink()))
+            qWarning("Teloran: the tariff parameters could not be read for the lists");
+        m_context.setDijParameterek(std::move(dij));
+    }
+    m_listGroups = new TdlCsopval(m_context.dm(), ceg, *m_context.DijParameterek(), m_main.get());
+    return *m_listGroups;
 }
 
 void TeloranWindows::openTableForm(const QString& item)

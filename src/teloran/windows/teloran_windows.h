@@ -12,6 +12,10 @@ namespace teloran {
 class TdlAform1;
 class TdlBeolv;
 class TdlBeolvas;
+class TdlCsopval;
+class TdlFR3;
+class TdlLForg1;
+class TdlLTorzs1;
 class TdlTkarb;
 
 // Teloran's windows together: the main window with the frame's forms, and
@@ -33,12 +37,20 @@ private:
     // A menu item's table in the table form, with the item's parameters.
     void openTableForm(const QString& item);
     void nameSecretCodes();
+    // The call lists and the master-data lists on the menu, with the report
+    // preview they share.
+    void addLists();
+    TdlCsopval& listGroupChooser();
 
     TeloranContext& m_context;
     std::unique_ptr<TdlAform1> m_main;
     TdlBeolv* m_beolv = nullptr;
     TdlBeolvas* m_beolvas = nullptr;
     TdlTkarb* m_tkarb = nullptr;
+    TdlFR3* m_fr3 = nullptr;
+    TdlLForg1* m_lforg1 = nullptr;
+    TdlLTorzs1* m_ltorzs1 = nullptr;
+    TdlCsopval* m_listGroups = nullptr;
 };
 
 // The window program: builds Teloran's context on the main INI file, shows

@@ -11,13 +11,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,11 +74,12 @@ void TdlLForg1::build()
     dtpIg = datePicker(u"dtpIg"_s, area);
     cbMinddat = new QCheckBox(u"Nincs dátumszűrés"_s, area);
     cbMinddat->setObjectName(u"cbMinddat"_s);
-    rgLisTip = radioGroup(u"rgLisTip"_s, u" Lista típusa "_s, callListTypeItems(), 1,
-                          int(CallListType::Osszegzo), m_types);
-    rgCegMag = radioGroup(u"rgCegMag"_s, QString(), callKindItems(), 3, int(CallKind::Mind), m_kinds);
-    rgKimBej = radioGroup(u"rgKimBej"_s, QString(), callDirectionItems(), 2, int(CallDirection::Kimeno),
-                          m_directions);
+    rgLisTip = new TRadioGroup(u"rgLisTip"_s, u" Lista típusa "_s, callListTypeItems(), 1, area);
+    rgLisTip->setItemIndex(int(CallListType::Osszegzo));
+    rgCegMag = new TRadioGroup(u"rgCegMag"_s, QString(), callKindItems(), 3, area);
+    rgCegMag->setItemIndex(int(CallKind::Mind));
+    rgKimBej = new TRadioGroup(u"rgKimBej"_s, QString(), callDirectionItems(), 2, area);
+    rgKimBej->setItemIndex(int(CallDirection::Kimeno));
     m_persons = new QButtonGroup(this);
     sb3 = personButton(u"sb3"_s, PersonChoice::Mellek, u"Alt+M"_s);
     sb2 = personButton(u"sb2"_s, PersonChoice::Nev, u"Alt+N"_s);
@@ -122,28 +120,11 @@ void TdlLForg1::build()
     layout->addLayout(columns, 1);
     layout->addLayout(period);
 
-    connect(m_types, &QButtonGroup::idClicked, this, &TdlLForg1::rgLisTipClick);
-    connect(m_directions, &QButtonGroup::idClicked, this, &TdlLForg1::rgKimBejClick);
+    connect(rgLisTip, &TRadioGroup::itemClicked, this, &TdlLForg1::rgLisTipClick);
+    connect(rgKimBej, &TRadioGroup::itemClicked, this, &TdlLForg1::rgKimBejClick);
     connect(sb1, &QToolButton::clicked, this, &TdlLForg1::sb1Click);
     connect(sb2, &QToolButton::clicked, this, &TdlLForg1::sb2Click);
     connect(sb3, &QToolButton::clicked, this, &TdlLForg1::sb3Click);
-}
-
-QGroupBox* TdlLForg1::radioGroup(const QString& name, const QString& title, const QStringList& items,
-                                 int columns, int checked, QButtonGroup*& buttons)
-{
-    auto* group = new QGroupBox(title, parameterArea());
-    group->setObjectName(name);
-    buttons = new QButtonGroup(group);
-    auto* grid = new QGridLayout(group);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* item = new QRadioButton(items[i], group);
-        item->setObjectName(name + QString::number(i));
-        item->setChecked(i == checked);
-        buttons->addButton(item, i);
-        grid->addWidget(item, i / columns, i % columns);
-    }
-    return group;
 }
 
 QToolButton* TdlLForg1::personButton(const QString& name, PersonChoice choice, const QString& key)
@@ -202,7 +183,7 @@ void TdlLForg1::FormActivate()
 
 CallListType TdlLForg1::listType() const
 {
-    return CallListType(m_types->checkedId());
+    return CallListType(rgLisTip->ItemIndex());
 }
 
 PersonChoice TdlLForg1::personChoice() const
@@ -212,12 +193,12 @@ PersonChoice TdlLForg1::personChoice() const
 
 CallDirection TdlLForg1::direction() const
 {
-    return CallDirection(m_directions->checkedId());
+    return CallDirection(rgKimBej->ItemIndex());
 }
 
 CallKind TdlLForg1::callKind() const
 {
-    return CallKind(m_kinds->checkedId());
+    return CallKind(rgCegMag->ItemIndex());
 }
 
 CallListSelection TdlLForg1::selection() const

@@ -2,17 +2,16 @@
 
 #include "lists/core/call_lists.h"
 #include "lists/ui/list_form.h"
+#include "lists/ui/radio_group.h"
 
 #include <QList>
 
 class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
-class QGroupBox;
 class QLabel;
 class QKeyEvent;
 class QListWidget;
-class QRadioButton;
 class QToolButton;
 class Tdm1;
 
@@ -58,17 +57,15 @@ public:
     QDateEdit* dtpTol = nullptr;
     QDateEdit* dtpIg = nullptr;
     QCheckBox* cbMinddat = nullptr;
-    QGroupBox* rgLisTip = nullptr;
-    QGroupBox* rgCegMag = nullptr;
-    QGroupBox* rgKimBej = nullptr;
+    TRadioGroup* rgLisTip = nullptr;
+    TRadioGroup* rgCegMag = nullptr;
+    TRadioGroup* rgKimBej = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void build();
-    QGroupBox* radioGroup(const QString& name, const QString& title, const QStringList& items, int columns,
-                          int checked, QButtonGroup*& buttons);
     QToolButton* personButton(const QString& name, PersonChoice choice, const QString& key);
     bool personKey(const QKeyEvent* event);
     void rgLisTipClick();
@@ -87,9 +84,6 @@ private:
     Tdm1& m_dm;
     TdlFR3& m_preview;
     QButtonGroup* m_persons = nullptr;
-    QButtonGroup* m_types = nullptr;
-    QButtonGroup* m_kinds = nullptr;
-    QButtonGroup* m_directions = nullptr;
     QList<ChoiceEntry> m_personEntries;
     QList<ChoiceEntry> m_trunkEntries;
     bool m_errorShown = false;

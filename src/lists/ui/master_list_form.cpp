@@ -8,12 +8,10 @@
 #include "lists/ui/report_preview.h"
 #include "pricing/ui/group_chooser.h"
 
-#include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,8 +32,10 @@ TdlLTorzs1::TdlLTorzs1(ListEnvironment environment, Tdm1& dm, TdlFR3& preview, G
         hidden->hide();
 
     // Created in their tab order: rg1, rg2, the group box.
-    rg1 = radioGroup(u"rg1"_s, u" Törzslista kiválasztása "_s, masterListItems(), m_lists);
-    rg2 = radioGroup(u"rg2"_s, u" Sorrend meghatározása "_s, masterOrderItems(), m_orders);
+    rg1 = new TRadioGroup(u"rg1"_s, u" Törzslista kiválasztása "_s, masterListItems(), 1, parameterArea());
+    rg1->setItemIndex(0);
+    rg2 = new TRadioGroup(u"rg2"_s, u" Sorrend meghatározása "_s, masterOrderItems(), 1, parameterArea());
+    rg2->setItemIndex(0);
     gbFcsv = new QGroupBox(u" Fővonal-csoport választás "_s, parameterArea());
     gbFcsv->setObjectName(u"gbFcsv"_s);
     sbFcsv = new QToolButton(gbFcsv);
@@ -57,38 +57,21 @@ TdlLTorzs1::TdlLTorzs1(ListEnvironment environment, Tdm1& dm, TdlFR3& preview, G
     layout->addStretch(1);
 
     // Both radio groups set the title and the group box.
-    connect(m_lists, &QButtonGroup::idClicked, this, &TdlLTorzs1::rg1Click);
-    connect(m_orders, &QButtonGroup::idClicked, this, &TdlLTorzs1::rg1Click);
+    connect(rg1, &TRadioGroup::itemClicked, this, &TdlLTorzs1::rg1Click);
+    connect(rg2, &TRadioGroup::itemClicked, this, &TdlLTorzs1::rg1Click);
     connect(sbFcsv, &QToolButton::clicked, this, &TdlLTorzs1::sbFcsvClick);
     new KeyPreview(this, [this](QKeyEvent* event) { return chooseKey(event); });
     FormCreate();
 }
 
-QGroupBox* TdlLTorzs1::radioGroup(const QString& name, const QString& title, const QStringList& items,
-                                  QButtonGroup*& buttons)
-{
-    auto* group = new QGroupBox(title, parameterArea());
-    group->setObjectName(name);
-    buttons = new QButtonGroup(group);
-    auto* column = new QVBoxLayout(group);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* item = new QRadioButton(items[i], group);
-        item->setObjectName(name + QString::number(i));
-        item->setChecked(i == 0);
-        buttons->addButton(item, i);
-        column->addWidget(item);
-    }
-    return group;
-}
-
 MasterList TdlLTorzs1::list() const
 {
-    return MasterList(m_lists->checkedId());
+    return MasterList(rg1->ItemIndex());
 }
 
 MasterOrder TdlLTorzs1::order() const
 {
-    return MasterOrder(m_orders->checkedId());
+    return MasterOrder(rg2->ItemIndex());
 }
 
 bool TdlLTorzs1::groupsInUse() const

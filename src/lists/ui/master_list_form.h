@@ -2,10 +2,10 @@
 
 #include "lists/core/master_lists.h"
 #include "lists/ui/list_form.h"
+#include "lists/ui/radio_group.h"
 
 #include <functional>
 
-class QButtonGroup;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -40,15 +40,13 @@ public:
     MasterList list() const;
     MasterOrder order() const;
 
-    QGroupBox* rg1 = nullptr;
-    QGroupBox* rg2 = nullptr;
+    TRadioGroup* rg1 = nullptr;
+    TRadioGroup* rg2 = nullptr;
     QGroupBox* gbFcsv = nullptr;
     QToolButton* sbFcsv = nullptr;
     QLabel* lbFcsv = nullptr;
 
 private:
-    QGroupBox* radioGroup(const QString& name, const QString& title, const QStringList& items,
-                          QButtonGroup*& buttons);
     void rg1Click();
     void sbFcsvClick();
     bool groupsInUse() const;
@@ -57,8 +55,6 @@ private:
     Tdm1& m_dm;
     TdlFR3& m_preview;
     GroupChooser m_groupChooser;
-    QButtonGroup* m_lists = nullptr;
-    QButtonGroup* m_orders = nullptr;
 };
 
 } // namespace teloran

@@ -119,6 +119,36 @@ Result<> insertKnownRows(Tdm1& dm)
     return insertCalls(dm, knownCalls());
 }
 
+GeneratedRows generatedRows(int people, int callsEach)
+{
+    GeneratedRows rows;
+    for (int p = 0; p < people; ++p) {
+        const QString code = u"K%1"_s.arg(p + 1, 3, 10, QChar(u'0'));
+        if (p > 0)
+            rows.accounts.append({code, u"Árvíztűrő Tükörfúró %1"_s.arg(p + 1), p % 2 ? u"1"_s : u"2"_s});
+        const QString extension = QString::number(101 + p);
+        for (int c = 0; c <= callsEach; ++c) {
+            const bool april = c == callsEach;
+            const double fee = c % 13 == 5 ? -999999 : (c * 37 + p * 11) % 500 + 0.25 * (c % 4);
+            rows.calls.append({april ? u"2024.04.01"_s : u"2024.03.%1"_s.arg(1 + c % 31, 2, 10, QChar(u'0')),
+                               u"%1:%2:00"_s.arg(8 + c % 10, 2, 10, QChar(u'0')).arg(c % 60, 2, 10, QChar(u'0')),
+                               c % 17 == 3 ? u"00:00:00"_s : u"00:0%1:15"_s.arg(c % 10), u"O"_s,
+                               c % 5 == 0 ? u"0612345678"_s : u"0630%1"_s.arg(1000000 + c * 7), code, false,
+                               extension, c % 2 ? u"02"_s : u"01"_s, fee});
+        }
+    }
+    return rows;
+}
+
+Result<> insertRows(Tdm1& dm, const GeneratedRows& rows)
+{
+    if (auto done = insertAccounts(dm, rows.accounts); !done)
+        return done;
+    if (auto done = insertCompanyNumbers(dm, {u"0612345678"_s}); !done)
+        return done;
+    return insertCalls(dm, rows.calls);
+}
+
 Result<> insertTariffs(Tdm1& dm, const QString& letter)
 {
     const QString area = tariffTableName(1, letter);

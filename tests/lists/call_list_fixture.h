@@ -49,6 +49,18 @@ Result<> insertCalls(Tdm1& dm, const QList<ListCall>& calls);
 // The known rows above.
 Result<> insertKnownRows(Tdm1& dm);
 
+// Many calls for reports of several pages: `people` users (K001 ..., the
+// first without an account) with `callsEach` outgoing calls each in March
+// 2024 on extensions 101 ... and trunk lines 01 and 02, fees with quarters;
+// every 13th call unpriced, every 17th of zero duration, every 5th to the
+// company number 0612345678; and a call of each in April.
+struct GeneratedRows {
+    QList<ListAccount> accounts;
+    QList<ListCall> calls;
+};
+GeneratedRows generatedRows(int people, int callsEach);
+Result<> insertRows(Tdm1& dm, const GeneratedRows& rows);
+
 // Area tariffs with bands and individually priced numbers of a tariff set
 // ("" the base set): two towns and two numbers, each with the set's letter
 // in its name so a test sees which set was read.

@@ -14,6 +14,7 @@
 #include "lists/core/report_lookup.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRandomGenerator>
@@ -80,9 +81,11 @@ constexpr int kUsers = 200;
 
 // An embedded database with the program's tables and `calls` calls of 2024
 // by 200 users (one in twenty unpriced, one in fifty of zero duration, one
-// in ten to a company number), written in one transaction.
+// in ten to a company number), written in one transaction day after day, as
+// the imports write them.
 QSqlDatabase callDatabase(const QString& file, int calls)
 {
+    QFile::remove(file);
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench"_s);
     db.setDatabaseName(file);
     if (!db.open())
@@ -110,7 +113,7 @@ QSqlDatabase callDatabase(const QString& file, int calls)
     QRandomGenerator random(14);
     for (int i = 0; i < calls; ++i) {
         const int user = int(random.bounded(kUsers));
-        const QDate day = QDate(2024, 1, 1).addDays(random.bounded(366));
+        const QDate day = QDate(2024, 1, 1).addDays(qint64(i) * 366 / calls);
         insert.addBindValue(u"C%1"_s.arg(i, 8, 10, QChar(u'0')));
         insert.addBindValue(day.toString(u"yyyy.MM.dd"_s));
         insert.addBindValue(u"%1:%2:00"_s.arg(7 + i % 12, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0')));

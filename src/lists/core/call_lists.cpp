@@ -17,6 +17,14 @@ const QString kByUserFrom = u"from (forg  left join account on forg.azon1 = acco
                             u" left join ceges on forg.hivottszam = ceges.telszam  where irany = ?"_s;
 const QString kByExtensionFrom = u"from forg  left join ceges on forg.hivottszam = ceges.telszam  where irany = ?"_s;
 
+// The calls of a list grouped by user: the account codes are needed among
+// them only for the type of the account (company or private calls); the
+// names are joined to the groups afterwards, once per group.
+const QString& groupedByUserFrom(const CallListSelection& selection)
+{
+    return selection.kind == CallKind::Mind ? kByExtensionFrom : kByUserFrom;
+}
+
 const QString kPricedOnly = u"  and osszeg <> -999999 "_s;
 const QString kUnpricedOnly = u"  and osszeg = -999999 "_s;
 
@@ -53,8 +61,10 @@ QString selectPart(const CallListSelection& selection, const SqlDialect& dialect
     case CallListType::Osszegzo:
         if (extension)
             return u"select eszk1,sum(osszeg) as ossz "_s + kByExtensionFrom;
-        return u"select azon1,"_s + dialect.firstValue(u"nev"_s) + u" as neve,sum(osszeg) as ossz "_s +
-               kByUserFrom;
+        // The name of a code is the same on each of its calls: it is joined
+        // to the code's sum instead of being taken from every call.
+        return u"select osszesito.azon1,account.nev as neve,osszesito.ossz from (select azon1,sum(osszeg) as ossz "_s +
+               groupedByUserFrom(selection);
     case CallListType::ArNelkuliSzamok:
         if (extension)
             return u"select hivottszam,"_s + dialect.firstValue(u"eszk1"_s) + u" as eszk "_s + kByExtensionFrom;
@@ -63,7 +73,7 @@ QString selectPart(const CallListSelection& selection, const SqlDialect& dialect
         // outside (two separate min() could pair one user's code with
         // another user's name).
         return u"select elso.hivottszam,elso.azon,account.nev as neve from (select hivottszam,"_s +
-               dialect.firstValue(u"forg.azon1"_s) + u" as azon "_s + kByUserFrom;
+               dialect.firstValue(u"forg.azon1"_s) + u" as azon "_s + groupedByUserFrom(selection);
     }
     return QString();
 }
@@ -78,7 +88,9 @@ QString endingPart(const CallListSelection& selection)
     case CallListType::ArNelkuliReszletes:
         return extension ? u" order by eszk1,kezdnap,kezdido"_s : u" order by nev,azon1,kezdnap,kezdido"_s;
     case CallListType::Osszegzo:
-        return extension ? u" group by eszk1 order by eszk1"_s : u" group by azon1 order by azon1"_s;
+        return extension ? u" group by eszk1 order by eszk1"_s
+                         : u" group by azon1) osszesito  left join account on osszesito.azon1 = account.azon"
+                           u" order by osszesito.azon1"_s;
     case CallListType::ArNelkuliSzamok:
         return extension ? u" group by hivottszam order by hivottszam"_s
                          : u" group by hivottszam) elso  left join account on elso.azon = account.azon"

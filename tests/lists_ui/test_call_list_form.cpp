@@ -263,6 +263,24 @@ private Q_SLOTS:
         QCOMPARE(asked[0].kind, u'H');
     }
 
+    // A choice list that cannot be read is told once, naming it, and leaves
+    // "- Mind -" to choose; the next reading in the same showing says nothing.
+    void choiceListErrorToldOnce()
+    {
+        QVERIFY(dm->qrMuv()->exec(u"drop table Account"_s));
+        setNextAnswer(mrOk);
+        run([](TdlLForg1* f) {
+            QCOMPARE(items(f->lb1), QStringList{kMindEntry});
+            QCOMPARE(items(f->lb2).size(), 4);
+            press(f, Qt::Key_K, Qt::AltModifier);
+            QCOMPARE(items(f->lb1), QStringList{kMindEntry});
+        });
+        const QList<AnsweredQuestion> asked = takeAnsweredQuestions();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].text.startsWith(u"A(z) \"Felhasználók\" lista adatai nem olvashatók.;"_s),
+                 qPrintable(asked[0].text));
+    }
+
     // A definition in the current folder is used before the shipped one; a
     // report with neither is named to the user.
     void reportDefinitionLookup()

@@ -99,6 +99,7 @@ private Q_SLOTS:
         Run run = report(QStringList{u"summary"_s, u"--output"_s, out.file(u"s.csv"_s)} + kMarch);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.lines, QStringList{u"Hívás és költség összesítő: 2 sor, kiírva: "_s + out.file(u"s.csv"_s)});
+        QCOMPARE(run.errors, QString()); // nothing for a scheduler to mail
         QCOMPARE(csvLines(out.file(u"s.csv"_s)),
                  (QStringList{u"Kód;Név;Összeg (Ft)"_s, u"K01;Csizmár Béla;350,50"_s, u"K02;Bakos Anna;115,25"_s}));
 

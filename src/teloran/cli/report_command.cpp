@@ -9,8 +9,12 @@
 #include "teloran/cli/command_line_context.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -338,5 +342,11 @@ int runReportCommand(const QString& mainIniFileName, const ReportRequest& reques
 std::unique_ptr<QCoreApplication> makeReportApplication(int& argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A scheduler's environment often lacks the runtime folder; the GUI
+    // application would fall back to a private folder under /tmp with a
+    // warning on standard error, which a scheduler mails as a fault. The same
+    // folder is named here instead, without the warning.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QDir::tempPath() + u"/runtime-"_s + QString::number(getuid())));
     return std::make_unique<QGuiApplication>(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,26 +87,26 @@ void TdlLForg1::build()
     sb1 = personButton(u"sb1"_s, PersonChoice::Kod, u"Alt+K"_s);
     sb2->setChecked(true);
 
-    auto* persons = new QVBoxLayout;
+    // The two lists side by side under their headings, the radio groups beside them.
     auto* personHead = new QHBoxLayout;
     personHead->addWidget(label(u"- Mellék/Név/Kód"_s, area));
     personHead->addStretch(1);
     for (QToolButton* button : {sb3, sb2, sb1})
         personHead->addWidget(button);
-    persons->addLayout(personHead);
-    persons->addWidget(lb1, 1);
-    auto* trunks = new QVBoxLayout;
-    trunks->addWidget(label(u"- Fővonal"_s, area));
-    trunks->addWidget(lb2, 1);
     auto* choices = new QVBoxLayout;
     choices->addWidget(rgLisTip);
     choices->addWidget(rgCegMag);
     choices->addWidget(rgKimBej);
     choices->addStretch(1);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(persons, 3);
-    columns->addLayout(trunks, 1);
-    columns->addLayout(choices, 0);
+    auto* columns = new QGridLayout;
+    columns->addLayout(personHead, 0, 0);
+    columns->addWidget(label(u"- Fővonal"_s, area), 0, 1);
+    columns->addWidget(lb1, 1, 0);
+    columns->addWidget(lb2, 1, 1);
+    columns->addLayout(choices, 0, 2, 2, 1);
+    columns->setColumnStretch(0, 3);
+    columns->setColumnStretch(1, 1);
+    columns->setRowStretch(1, 1);
     auto* period = new QHBoxLayout;
     period->addWidget(label(u"- Dátum (tól-ig)"_s, area));
     period->addWidget(dtpTol);

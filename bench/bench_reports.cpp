@@ -107,18 +107,21 @@ QSqlDatabase callDatabase(const QString& file, int calls)
         insert.addBindValue(u"0612%1"_s.arg(100000 + c));
         insert.exec();
     }
-    insert.prepare(u"insert into Forg (ID, kezdnap, kezdido, hossz, cseng, hivoszam, irany, hivottszam, azon1, "
-                   "belso, eszk1, nev1, eszk2, nev2, osszeg, dijalap, importfajl) "
-                   "values (?, ?, ?, ?, 0, '', 'O', ?, ?, 0, ?, '', ?, '', ?, 0, 'D1.txt')"_s);
+    insert.prepare(
+        u"insert into Forg (ID, kezdnap, kezdido, hossz, cseng, hivoszam, irany, hivottszam, azon1, "
+        "belso, eszk1, nev1, eszk2, nev2, osszeg, dijalap, importfajl) "
+        "values (?, ?, ?, ?, 0, '', 'O', ?, ?, 0, ?, '', ?, '', ?, 0, 'D1.txt')"_s);
     QRandomGenerator random(14);
     for (int i = 0; i < calls; ++i) {
         const int user = int(random.bounded(kUsers));
         const QDate day = QDate(2024, 1, 1).addDays(qint64(i) * 366 / calls);
         insert.addBindValue(u"C%1"_s.arg(i, 8, 10, QChar(u'0')));
         insert.addBindValue(day.toString(u"yyyy.MM.dd"_s));
-        insert.addBindValue(u"%1:%2:00"_s.arg(7 + i % 12, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0')));
+        insert.addBindValue(
+            u"%1:%2:00"_s.arg(7 + i % 12, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0')));
         insert.addBindValue(i % 50 == 0 ? u"00:00:00"_s : u"00:%1:15"_s.arg(i % 60, 2, 10, QChar(u'0')));
-        insert.addBindValue(i % 10 == 0 ? u"0612%1"_s.arg(100000 + i % 50) : u"0630%1"_s.arg(1000000 + i % 900000));
+        insert.addBindValue(i % 10 == 0 ? u"0612%1"_s.arg(100000 + i % 50)
+                                        : u"0630%1"_s.arg(1000000 + i % 900000));
         insert.addBindValue(u"K%1"_s.arg(user, 4, 10, QChar(u'0')));
         insert.addBindValue(QString::number(100 + user));
         insert.addBindValue(i % 2 ? u"01"_s : u"02"_s);

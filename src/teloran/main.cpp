@@ -83,8 +83,9 @@ int main(int argc, char** argv)
         return 2;
     }
     // A report paints its pages: it needs a GUI application (offscreen).
-    const auto app = command->mode == TeloranCommand::Mode::Report ? makeReportApplication(argc, argv)
-                                                                   : std::make_unique<QCoreApplication>(argc, argv);
+    const auto app = command->mode == TeloranCommand::Mode::Report
+                         ? makeReportApplication(argc, argv)
+                         : std::make_unique<QCoreApplication>(argc, argv);
     setApplicationNames();
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -45,19 +45,32 @@ const QList<ListCall>& knownCalls()
 {
     static const QList<ListCall> calls{
         // kezdnap, kezdido, hossz, irany, hivottszam, azon1, belso, eszk1, eszk2, osszeg
-        {u"2024.03.01"_s, u"08:00:00"_s, u"00:01:00"_s, u"O"_s, u"0612345678"_s, u"K01"_s, false, u"201"_s, u"01"_s, 100},
-        {u"2024.03.02"_s, u"09:00:00"_s, u"00:02:00"_s, u"O"_s, u"0630111222"_s, u"K01"_s, false, u"201"_s, u"01"_s, 250.5},
-        {u"2024.03.05"_s, u"10:00:00"_s, u"00:03:00"_s, u"O"_s, u"0630111222"_s, u"K02"_s, false, u"202"_s, u"02"_s, 75.25},
-        {u"2024.03.10"_s, u"11:00:00"_s, u"00:00:30"_s, u"O"_s, u"0612345678"_s, u"K02"_s, false, u"202"_s, u"01"_s, 40},
-        {u"2024.03.15"_s, u"12:00:00"_s, u"00:01:00"_s, u"O"_s, u"0640999888"_s, u"K02"_s, false, u"202"_s, u"02"_s, -999999},
-        {u"2024.03.16"_s, u"12:30:00"_s, u"00:01:00"_s, u"O"_s, u"0640999888"_s, u"K01"_s, false, u"201"_s, u"01"_s, -999999},
-        {u"2024.03.20"_s, u"13:00:00"_s, u"00:05:00"_s, u"O"_s, u"0650777666"_s, u"K99"_s, false, u"203"_s, u"02"_s, -999999},
-        {u"2024.03.21"_s, u"14:00:00"_s, u"00:00:00"_s, u"O"_s, u"0630111222"_s, u"K01"_s, false, u"209"_s, u"09"_s, 500},
-        {u"2024.03.22"_s, u"15:00:00"_s, u"00:02:00"_s, u"O"_s, u"205"_s, u"K01"_s, true, u"208"_s, u"08"_s, 0},
-        {u"2024.04.02"_s, u"08:00:00"_s, u"00:01:00"_s, u"O"_s, u"0630111222"_s, u"K'03"_s, false, u"204"_s, u"03"_s, 60},
-        {u"2024.02.28"_s, u"08:00:00"_s, u"00:01:00"_s, u"O"_s, u"0612345678"_s, u"K'03"_s, false, u"204"_s, u"02"_s, 30},
-        {u"2024.03.03"_s, u"16:00:00"_s, u"00:04:00"_s, u"I"_s, u"<0630555444>"_s, u"...."_s, false, u"206"_s, u"03"_s, 0},
-        {u"2024.03.04"_s, u"17:00:00"_s, u"00:02:00"_s, u"I"_s, u"<0630555444>"_s, u"K01"_s, false, u"207"_s, u"04"_s, 0},
+        {u"2024.03.01"_s, u"08:00:00"_s, u"00:01:00"_s, u"O"_s, u"0612345678"_s, u"K01"_s, false, u"201"_s,
+         u"01"_s, 100},
+        {u"2024.03.02"_s, u"09:00:00"_s, u"00:02:00"_s, u"O"_s, u"0630111222"_s, u"K01"_s, false, u"201"_s,
+         u"01"_s, 250.5},
+        {u"2024.03.05"_s, u"10:00:00"_s, u"00:03:00"_s, u"O"_s, u"0630111222"_s, u"K02"_s, false, u"202"_s,
+         u"02"_s, 75.25},
+        {u"2024.03.10"_s, u"11:00:00"_s, u"00:00:30"_s, u"O"_s, u"0612345678"_s, u"K02"_s, false, u"202"_s,
+         u"01"_s, 40},
+        {u"2024.03.15"_s, u"12:00:00"_s, u"00:01:00"_s, u"O"_s, u"0640999888"_s, u"K02"_s, false, u"202"_s,
+         u"02"_s, -999999},
+        {u"2024.03.16"_s, u"12:30:00"_s, u"00:01:00"_s, u"O"_s, u"0640999888"_s, u"K01"_s, false, u"201"_s,
+         u"01"_s, -999999},
+        {u"2024.03.20"_s, u"13:00:00"_s, u"00:05:00"_s, u"O"_s, u"0650777666"_s, u"K99"_s, false, u"203"_s,
+         u"02"_s, -999999},
+        {u"2024.03.21"_s, u"14:00:00"_s, u"00:00:00"_s, u"O"_s, u"0630111222"_s, u"K01"_s, false, u"209"_s,
+         u"09"_s, 500},
+        {u"2024.03.22"_s, u"15:00:00"_s, u"00:02:00"_s, u"O"_s, u"205"_s, u"K01"_s, true, u"208"_s, u"08"_s,
+         0},
+        {u"2024.04.02"_s, u"08:00:00"_s, u"00:01:00"_s, u"O"_s, u"0630111222"_s, u"K'03"_s, false, u"204"_s,
+         u"03"_s, 60},
+        {u"2024.02.28"_s, u"08:00:00"_s, u"00:01:00"_s, u"O"_s, u"0612345678"_s, u"K'03"_s, false, u"204"_s,
+         u"02"_s, 30},
+        {u"2024.03.03"_s, u"16:00:00"_s, u"00:04:00"_s, u"I"_s, u"<0630555444>"_s, u"...."_s, false, u"206"_s,
+         u"03"_s, 0},
+        {u"2024.03.04"_s, u"17:00:00"_s, u"00:02:00"_s, u"I"_s, u"<0630555444>"_s, u"K01"_s, false, u"207"_s,
+         u"04"_s, 0},
     };
     return calls;
 }
@@ -97,8 +110,8 @@ Result<> insertCalls(Tdm1& dm, const QList<ListCall>& calls)
         return Failure(query.lastError().text());
     for (const ListCall& c : calls) {
         for (const QVariant& value :
-             QVariantList{u"C%1"_s.arg(callNumber(), 8, 10, QChar(u'0')), c.kezdnap, c.kezdido, c.hossz, c.irany,
-                          c.hivottszam, c.azon1, c.belso, c.eszk1, c.eszk2, c.osszeg})
+             QVariantList{u"C%1"_s.arg(callNumber(), 8, 10, QChar(u'0')), c.kezdnap, c.kezdido, c.hossz,
+                          c.irany, c.hivottszam, c.azon1, c.belso, c.eszk1, c.eszk2, c.osszeg})
             query.addBindValue(value);
         if (!query.exec()) {
             db->rollback();
@@ -130,11 +143,12 @@ GeneratedRows generatedRows(int people, int callsEach)
         for (int c = 0; c <= callsEach; ++c) {
             const bool april = c == callsEach;
             const double fee = c % 13 == 5 ? -999999 : (c * 37 + p * 11) % 500 + 0.25 * (c % 4);
-            rows.calls.append({april ? u"2024.04.01"_s : u"2024.03.%1"_s.arg(1 + c % 31, 2, 10, QChar(u'0')),
-                               u"%1:%2:00"_s.arg(8 + c % 10, 2, 10, QChar(u'0')).arg(c % 60, 2, 10, QChar(u'0')),
-                               c % 17 == 3 ? u"00:00:00"_s : u"00:0%1:15"_s.arg(c % 10), u"O"_s,
-                               c % 5 == 0 ? u"0612345678"_s : u"0630%1"_s.arg(1000000 + c * 7), code, false,
-                               extension, c % 2 ? u"02"_s : u"01"_s, fee});
+            rows.calls.append(
+                {april ? u"2024.04.01"_s : u"2024.03.%1"_s.arg(1 + c % 31, 2, 10, QChar(u'0')),
+                 u"%1:%2:00"_s.arg(8 + c % 10, 2, 10, QChar(u'0')).arg(c % 60, 2, 10, QChar(u'0')),
+                 c % 17 == 3 ? u"00:00:00"_s : u"00:0%1:15"_s.arg(c % 10), u"O"_s,
+                 c % 5 == 0 ? u"0612345678"_s : u"0630%1"_s.arg(1000000 + c * 7), code, false, extension,
+                 c % 2 ? u"02"_s : u"01"_s, fee});
         }
     }
     return rows;

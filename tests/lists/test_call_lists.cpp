@@ -134,20 +134,24 @@ private Q_SLOTS:
               u"201|2024.03.02|09:00:00|00:02:00|0630111222|250.50"_s,
               u"202|2024.03.05|10:00:00|00:03:00|0630111222|75.25"_s,
               u"202|2024.03.10|11:00:00|00:00:30|0612345678|40.00"_s}},
-            {"one day is a period", with(march(R, M), [](CallListSelection& s) {
-                 s.period = CallListPeriod::of(QDate(2024, 3, 1), QDate(2024, 3, 1));
-             }),
+            {"one day is a period",
+             with(march(R, M),
+                  [](CallListSelection& s) {
+                      s.period = CallListPeriod::of(QDate(2024, 3, 1), QDate(2024, 3, 1));
+                  }),
              {u"201|2024.03.01|08:00:00|00:01:00|0612345678|100.00"_s}},
-            {"summary: sums per code", march(O, N),
+            {"summary: sums per code",
+             march(O, N),
              {u"K01|Csizmár Béla|350.50"_s, u"K02|Bakos Anna|115.25"_s}},
-            {"summary by code is the same query", march(O, K),
+            {"summary by code is the same query",
+             march(O, K),
              {u"K01|Csizmár Béla|350.50"_s, u"K02|Bakos Anna|115.25"_s}},
             {"summary: sums per extension", march(O, M), {u"201|350.50"_s, u"202|115.25"_s}},
-            {"no date filter: every day", with(march(O, M), [](CallListSelection& s) {
-                 s.period = CallListPeriod::all();
-             }),
+            {"no date filter: every day",
+             with(march(O, M), [](CallListSelection& s) { s.period = CallListPeriod::all(); }),
              {u"201|350.50"_s, u"202|115.25"_s, u"204|90.00"_s}},
-            {"unpriced numbers by user: code and name of one call", march(U, N),
+            {"unpriced numbers by user: code and name of one call",
+             march(U, N),
              {u"0640999888|K01|Csizmár Béla"_s, u"0650777666|K99|"_s}},
             {"unpriced numbers by extension", march(U, M), {u"0640999888|201"_s, u"0650777666|203"_s}},
             {"unpriced calls in detail by user",
@@ -173,36 +177,45 @@ private Q_SLOTS:
             {"private calls by extension: the number alone decides",
              with(march(O, M), [](CallListSelection& s) { s.kind = CallKind::Magan; }),
              {u"201|250.50"_s, u"202|75.25"_s}},
-            {"one extension", with(march(O, M), [](CallListSelection& s) { s.person = u"202"_s; }),
+            {"one extension",
+             with(march(O, M), [](CallListSelection& s) { s.person = u"202"_s; }),
              {u"202|115.25"_s}},
             {"one code in detail",
              with(march(R, K), [](CallListSelection& s) { s.person = u"K01"_s; }),
              {u"K01|Csizmár Béla|2024.03.01|08:00:00|00:01:00|0612345678|100.00"_s,
               u"K01|Csizmár Béla|2024.03.02|09:00:00|00:02:00|0630111222|250.50"_s}},
-            {"a code with an apostrophe is a value", with(march(O, N), [](CallListSelection& s) {
-                 s.person = u"K'03"_s;
-                 s.period = CallListPeriod::all();
-             }),
+            {"a code with an apostrophe is a value",
+             with(march(O, N),
+                  [](CallListSelection& s) {
+                      s.person = u"K'03"_s;
+                      s.period = CallListPeriod::all();
+                  }),
              {u"K'03|O'Neil Péter|90.00"_s}},
             {"a value cannot widen the condition",
              with(march(O, N), [](CallListSelection& s) { s.person = u"x' or '1'='1"_s; }),
              {}},
-            {"one trunk line", with(march(O, N), [](CallListSelection& s) { s.trunk = u"01"_s; }),
+            {"one trunk line",
+             with(march(O, N), [](CallListSelection& s) { s.trunk = u"01"_s; }),
              {u"K01|Csizmár Béla|350.50"_s, u"K02|Bakos Anna|40.00"_s}},
-            {"trunk line and extension", with(march(R, M), [](CallListSelection& s) {
-                 s.trunk = u"01"_s;
-                 s.person = u"202"_s;
-             }),
+            {"trunk line and extension",
+             with(march(R, M),
+                  [](CallListSelection& s) {
+                      s.trunk = u"01"_s;
+                      s.person = u"202"_s;
+                  }),
              {u"202|2024.03.10|11:00:00|00:00:30|0612345678|40.00"_s}},
-            {"incoming calls", with(march(O, M), [](CallListSelection& s) {
-                 s.direction = CallDirection::Bejovo;
-                 s.period = CallListPeriod::all();
-             }),
+            {"incoming calls",
+             with(march(O, M),
+                  [](CallListSelection& s) {
+                      s.direction = CallDirection::Bejovo;
+                      s.period = CallListPeriod::all();
+                  }),
              {u"206|0.00"_s, u"207|0.00"_s}},
         };
         for (const QString& backend : TestDatabase::backends())
             for (const Case& c : cases)
-                QTest::addRow("%s: %s", qPrintable(backend), c.name) << backend << c.selection << c.rows << c.ordered;
+                QTest::addRow("%s: %s", qPrintable(backend), c.name)
+                    << backend << c.selection << c.rows << c.ordered;
     }
     void rows()
     {
@@ -210,7 +223,8 @@ private Q_SLOTS:
         QFETCH(CallListSelection, selection);
         QFETCH(QStringList, rows);
         QFETCH(bool, ordered);
-        const Result<ReportTable> read = readCallList(*filled->dm->qrListak(), selection, filled->dm->dialect());
+        const Result<ReportTable> read =
+            readCallList(*filled->dm->qrListak(), selection, filled->dm->dialect());
         QVERIFY2(read, whyNot(read));
         QStringList found = rowTexts(*read);
         if (!ordered) {
@@ -246,7 +260,11 @@ private Q_SLOTS:
             QStringList values;
         };
         const QList<Case> cases{
-            {"trunk lines out", u"trunk"_s, out, {kMindEntry, u"01"_s, u"02"_s, u"03"_s}, {none, u"01"_s, u"02"_s, u"03"_s}},
+            {"trunk lines out",
+             u"trunk"_s,
+             out,
+             {kMindEntry, u"01"_s, u"02"_s, u"03"_s},
+             {none, u"01"_s, u"02"_s, u"03"_s}},
             {"trunk lines in", u"trunk"_s, in, {kMindEntry, u"03"_s, u"04"_s}, {none, u"03"_s, u"04"_s}},
             {"extensions out",
              u"Mellék"_s,
@@ -285,8 +303,9 @@ private Q_SLOTS:
         QFETCH(QStringList, texts);
         QFETCH(QStringList, values);
         Tdm1& dm = *filled->dm;
-        const std::map<QString, PersonChoice> choices{
-            {u"Mellék"_s, PersonChoice::Mellek}, {u"Név"_s, PersonChoice::Nev}, {u"Kód"_s, PersonChoice::Kod}};
+        const std::map<QString, PersonChoice> choices{{u"Mellék"_s, PersonChoice::Mellek},
+                                                      {u"Név"_s, PersonChoice::Nev},
+                                                      {u"Kód"_s, PersonChoice::Kod}};
         const Result<QList<ChoiceEntry>> entries =
             list == u"trunk" ? readTrunkLines(*dm.qrListak(), direction, dm.dialect())
                              : readPersons(*dm.qrListak(), choices.at(list), direction, dm.dialect());
@@ -307,13 +326,13 @@ private Q_SLOTS:
                       {u"A1"_s, QVariant()}};
         const QList<ChoiceEntry> byCode = choiceEntries(users, PersonChoice::Kod);
         QCOMPARE(::texts(byCode), (QStringList{kMindEntry, u"           - Névtelen kód"_s,
-                                                u"A1         - <nincs a törzsben>"_s,
-                                                u"SZAMLAKOD-12345 - Árvíztűrő Tükörfúrógép Kft."_s}));
+                                               u"A1         - <nincs a törzsben>"_s,
+                                               u"SZAMLAKOD-12345 - Árvíztűrő Tükörfúrógép Kft."_s}));
         QCOMPARE(::values(byCode), (QStringList{u"<none>"_s, u""_s, u"A1"_s, u"SZAMLAKOD-12345"_s}));
         const QList<ChoiceEntry> byName = choiceEntries(users, PersonChoice::Nev);
-        QCOMPARE(::texts(byName), (QStringList{kMindEntry, u"<nincs a törzsben>   - A1"_s,
-                                                u"Árvíztűrő Tükörfúróg - SZAMLAKOD-12345"_s,
-                                                u"Névtelen kód         - "_s}));
+        QCOMPARE(::texts(byName),
+                 (QStringList{kMindEntry, u"<nincs a törzsben>   - A1"_s,
+                              u"Árvíztűrő Tükörfúróg - SZAMLAKOD-12345"_s, u"Névtelen kód         - "_s}));
         QCOMPARE(::values(byName), (QStringList{u"<none>"_s, u"A1"_s, u"SZAMLAKOD-12345"_s, u""_s}));
     }
 
@@ -339,8 +358,8 @@ private Q_SLOTS:
                     s.person = u"P'1"_s;
                     s.trunk = u"T'2"_s;
                     const BoundStatement statement = callListStatement(s, dialect);
-                    QCOMPARE(statement.values, (QVariantList{u"I"_s, u"2024.03.01"_s, u"2024.03.31"_s, u"P'1"_s,
-                                                             u"T'2"_s}));
+                    QCOMPARE(statement.values,
+                             (QVariantList{u"I"_s, u"2024.03.01"_s, u"2024.03.31"_s, u"P'1"_s, u"T'2"_s}));
                     QCOMPARE(statement.sql.count(u'?'), statement.values.size());
                     for (const QString& value : {u"P'1"_s, u"T'2"_s, u"2024."_s, u"'I'"_s})
                         QVERIFY2(!statement.sql.contains(value), qPrintable(statement.sql));
@@ -355,7 +374,8 @@ private Q_SLOTS:
         CallListSelection s = march(O, N);
         s.kind = CallKind::Magan;
         s.period = CallListPeriod::all();
-        const ReportVariables v = callListVariables(s, {u"Cím"_s, u"2024.04.02 - 10:15:00"_s, u"- Mind -"_s, u"Kft."_s});
+        const ReportVariables v =
+            callListVariables(s, {u"Cím"_s, u"2024.04.02 - 10:15:00"_s, u"- Mind -"_s, u"Kft."_s});
         QCOMPARE(v.names(), (QStringList{u"Cegazon"_s, u"Datum"_s, u"Hivas"_s, u"Listacim"_s, u"Listaido"_s,
                                          u"Szemely"_s}));
         QCOMPARE(v.value(u"Datum"_s), u"0000.00.00 - 9999.99.99"_s);
@@ -373,13 +393,16 @@ private Q_SLOTS:
         for (const PersonChoice choice : {N, K, M})
             for (const CallListType listType : {R, O, U, UR})
                 reports.append(callListReportName(listType, choice));
-        QCOMPARE(reports, (QStringList{u"Forg1"_s, u"Forg2"_s, u"Forg3"_s, u"Forg1"_s, u"Forg1"_s, u"Forg2"_s,
-                                       u"Forg3"_s, u"Forg1"_s, u"ForgM1"_s, u"ForgM2"_s, u"ForgM3"_s,
-                                       u"ForgM1"_s}));
+        QCOMPARE(reports,
+                 (QStringList{u"Forg1"_s, u"Forg2"_s, u"Forg3"_s, u"Forg1"_s, u"Forg1"_s, u"Forg2"_s,
+                              u"Forg3"_s, u"Forg1"_s, u"ForgM1"_s, u"ForgM2"_s, u"ForgM3"_s, u"ForgM1"_s}));
     }
 
     // A list whose query fails says which list it was, with the database's text.
-    void databaseErrorNamesTheList_data() { TestDatabase::addBackendRows(); }
+    void databaseErrorNamesTheList_data()
+    {
+        TestDatabase::addBackendRows();
+    }
     void databaseErrorNamesTheList()
     {
         OPEN_TEST_DATABASE(database);
@@ -387,8 +410,9 @@ private Q_SLOTS:
         QVERIFY(dm->qrMuv()->exec(u"drop table Ceges"_s));
         const Result<ReportTable> read = readCallList(*dm->qrListak(), march(O, N), dm->dialect());
         QVERIFY(!read);
-        QVERIFY2(read.error().startsWith(u"A(z) \"Hívás és költség összesítő\" lista adatai nem olvashatók.;"_s),
-                 qPrintable(read.error()));
+        QVERIFY2(
+            read.error().startsWith(u"A(z) \"Hívás és költség összesítő\" lista adatai nem olvashatók.;"_s),
+            qPrintable(read.error()));
         QVERIFY2(read.error().contains(u"ceges"_s, Qt::CaseInsensitive), qPrintable(read.error()));
         const Result<QList<ChoiceEntry>> entries =
             readPersons(*dm->qrListak(), N, CallDirection::Kimeno, dm->dialect());

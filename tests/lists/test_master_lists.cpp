@@ -53,25 +53,60 @@ private Q_SLOTS:
             QStringList values;
         };
         const QList<Case> cases{
-            {"areas by area, bands by start", areas, byKey, QString(), u"varos"_s,
+            {"areas by area, bands by start",
+             areas,
+             byKey,
+             QString(),
+             u"varos"_s,
              {u"Székesfehérvár"_s, u"Szeged"_s, u"Szeged"_s}},
-            {"the bands of an area", areas, byKey, QString(), u"tol"_s,
+            {"the bands of an area",
+             areas,
+             byKey,
+             QString(),
+             u"tol"_s,
              {QString(), u"07:00:00"_s, u"18:00:00"_s}},
-            {"a band's own fee is the second percdij", areas, byKey, QString(), u"percdij#2"_s,
+            {"a band's own fee is the second percdij",
+             areas,
+             byKey,
+             QString(),
+             u"percdij#2"_s,
              {QString(), u"14"_s, u"8"_s}},
-            {"areas by town", areas, byName, QString(), u"varos"_s,
+            {"areas by town",
+             areas,
+             byName,
+             QString(),
+             u"varos"_s,
              {u"Szeged"_s, u"Szeged"_s, u"Székesfehérvár"_s}},
-            {"areas of group B", areas, byName, u"B"_s, u"varos"_s,
+            {"areas of group B",
+             areas,
+             byName,
+             u"B"_s,
+             u"varos"_s,
              {u"SzegedB"_s, u"SzegedB"_s, u"Székesfehérvár"_s + u"B"_s}},
-            {"numbers by number", numbers, byKey, QString(), u"megnev"_s,
+            {"numbers by number",
+             numbers,
+             byKey,
+             QString(),
+             u"megnev"_s,
              {u"Zöld szám "_s, u"Alfa vonal "_s}},
-            {"numbers by name", numbers, byName, QString(), u"telszam"_s,
-             {u"0690222222"_s, u"0680111111"_s}},
-            {"numbers of group B", numbers, byName, u"B"_s, u"megnev"_s,
+            {"numbers by name", numbers, byName, QString(), u"telszam"_s, {u"0690222222"_s, u"0680111111"_s}},
+            {"numbers of group B",
+             numbers,
+             byName,
+             u"B"_s,
+             u"megnev"_s,
              {u"Alfa vonal B"_s, u"Zöld szám B"_s}},
-            {"account codes by name", accounts, byName, QString(), u"nev"_s,
+            {"account codes by name",
+             accounts,
+             byName,
+             QString(),
+             u"nev"_s,
              {u"Bakos Anna"_s, u"Csizmár Béla"_s, u"O'Neil Péter"_s}},
-            {"account codes take no group", accounts, byName, u"B"_s, u"azon"_s,
+            {"account codes take no group",
+             accounts,
+             byName,
+             u"B"_s,
+             u"azon"_s,
              {u"K02"_s, u"K01"_s, u"K'03"_s}},
         };
         for (const QString& backend : TestDatabase::backends())
@@ -113,7 +148,8 @@ private Q_SLOTS:
         QCOMPARE(masterListStatement(MasterList::Szamlazasi, MasterOrder::Kod, u"C"_s).sql,
                  u"select * from Account order by azon"_s);
         QCOMPARE(masterListReportName(MasterList::EgyediDijak), u"Torzs2"_s);
-        const ReportVariables v = masterListVariables(MasterOrder::Nev, u"Cím"_s, u"2024.04.02 - 10:15:00"_s, QString());
+        const ReportVariables v =
+            masterListVariables(MasterOrder::Nev, u"Cím"_s, u"2024.04.02 - 10:15:00"_s, QString());
         QCOMPARE(v.names(), (QStringList{u"Cegazon"_s, u"Listacim"_s, u"Listaido"_s, u"Sorrend"_s}));
         QCOMPARE(v.value(u"Sorrend"_s), u"Város | Megnevezés"_s);
     }
@@ -127,8 +163,9 @@ private Q_SLOTS:
         const Result<ReportTable> read =
             readMasterList(*dm->qrListak(), MasterList::EgyediDijak, MasterOrder::Kod, u"E"_s);
         QVERIFY(!read);
-        QVERIFY2(read.error().startsWith(u"A(z) \"Egyedi tel.szám hívásdíjak\" lista adatai nem olvashatók.;"_s),
-                 qPrintable(read.error()));
+        QVERIFY2(
+            read.error().startsWith(u"A(z) \"Egyedi tel.szám hívásdíjak\" lista adatai nem olvashatók.;"_s),
+            qPrintable(read.error()));
     }
 };
 

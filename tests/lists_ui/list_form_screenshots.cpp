@@ -122,7 +122,9 @@ void masterLists(Tdm1& dm, ListEnvironment environment, TdlFR3& preview, const Q
     if (!AlapdijOldalak(dij, ceg, baseDirectory, ignore))
         qFatal("tariff parameters");
     TdlCsopval chooser(dm, ceg, dij);
-    environment.logicalParameter = [&ceg](const QString& key) -> std::optional<bool> { return ceg.ParamL(key); };
+    environment.logicalParameter = [&ceg](const QString& key) -> std::optional<bool> {
+        return ceg.ParamL(key);
+    };
     TdlLTorzs1 form(environment, dm, preview, [&chooser]() -> TdlCsopval& { return chooser; });
     whenPainted<TdlLTorzs1>([&form](TdlLTorzs1*) {
         save(&form, u"dlLTorzs1"_s);
@@ -156,11 +158,12 @@ int main(int argc, char** argv)
 
     TestDatabase database(u"sqlite"_s);
     auto dm = database.dataModule();
-    if (!insertRows(*dm, generatedRows(8, 40)) || !dm->bindTariffGroup(u"B"_s) || !insertTariffs(*dm, QString()) ||
-        !insertTariffs(*dm, u"B"_s))
+    if (!insertRows(*dm, generatedRows(8, 40)) || !dm->bindTariffGroup(u"B"_s) ||
+        !insertTariffs(*dm, QString()) || !insertTariffs(*dm, u"B"_s))
         qFatal("rows not written");
     IniFile ceg(cegIniFileName(database.baseDirectory()));
-    if (!ceg.writeString(u"VONALAK"_s, u"KEZELES"_s, u"1"_s) || !ceg.writeString(u"VONALAK"_s, u"CSOPDRB"_s, u"2"_s) ||
+    if (!ceg.writeString(u"VONALAK"_s, u"KEZELES"_s, u"1"_s) ||
+        !ceg.writeString(u"VONALAK"_s, u"CSOPDRB"_s, u"2"_s) ||
         !ceg.writeString(u"VONALAK"_s, u"MEGNEVA"_s, u"Budai vonalak"_s) ||
         !ceg.writeString(u"CEG"_s, u"CEGNEV"_s, u"Dravasoft Kft."_s))
         qFatal("Ceg.ini");
@@ -179,8 +182,9 @@ int main(int argc, char** argv)
     const Result<ReportDefinition> definition = loadReportDefinition(u"Forg1"_s);
     if (!rows || !definition)
         qFatal("list");
-    const ReportVariables variables = callListVariables(
-        selection, {callListTitle(selection.type), u"2024.04.02 - 10:15:00"_s, kMindEntry, u"Dravasoft Kft."_s});
+    const ReportVariables variables =
+        callListVariables(selection, {callListTitle(selection.type), u"2024.04.02 - 10:15:00"_s, kMindEntry,
+                                      u"Dravasoft Kft."_s});
     if (!exportReport(*definition, *rows, variables, folder + u"/lista.pdf"_s))
         qFatal("PDF");
     return 0;

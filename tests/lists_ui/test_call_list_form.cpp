@@ -4,10 +4,10 @@
 #include "common/ui/dialog_reporter.h"
 #include "common/ui/dos_edit.h"
 #include "common/ui/next_answer.h"
+#include "list_form_fixture.h"
 #include "lists/core/report_lookup.h"
 #include "lists/ui/call_list_form.h"
 #include "lists/ui/report_preview.h"
-#include "list_form_fixture.h"
 #include "temp_folder.h"
 #include "test_main.h"
 
@@ -34,7 +34,6 @@ QStringList items(const QListWidget* box)
         texts.append(box->item(i)->text());
     return texts;
 }
-
 
 // Page Down and Space: "Rendben" as a user presses it.
 void pressRendben(TdlLForg1* form)
@@ -181,7 +180,8 @@ private Q_SLOTS:
     // extension's sum and the six variables.
     void summaryOfOneExtension()
     {
-        QVERIFY(IniFile(database->baseDirectory() + u"Ceg.ini"_s).writeString(u"CEG"_s, u"CEGNEV"_s, u"Dravasoft Kft."_s));
+        QVERIFY(IniFile(database->baseDirectory() + u"Ceg.ini"_s)
+                    .writeString(u"CEG"_s, u"CEGNEV"_s, u"Dravasoft Kft."_s));
         ShownReport shown;
         run([&](TdlLForg1* f) {
             press(f, Qt::Key_M, Qt::AltModifier);
@@ -258,8 +258,9 @@ private Q_SLOTS:
         });
         const QList<AnsweredQuestion> asked = takeAnsweredQuestions();
         QCOMPARE(asked.size(), 1);
-        QVERIFY2(asked[0].text.startsWith(u"A(z) \"Hívás és költség összesítő\" lista adatai nem olvashatók.;"_s),
-                 qPrintable(asked[0].text));
+        QVERIFY2(
+            asked[0].text.startsWith(u"A(z) \"Hívás és költség összesítő\" lista adatai nem olvashatók.;"_s),
+            qPrintable(asked[0].text));
         QCOMPARE(asked[0].kind, u'H');
     }
 
@@ -288,7 +289,8 @@ private Q_SLOTS:
         TempFolder current;
         QFile shipped(defaultReportFolder() + u"/Forg2.rpt"_s);
         QVERIFY(shipped.open(QIODevice::ReadOnly));
-        const QByteArray own = shipped.readAll().replace("Line=Center 14 Bold | [Listacim]", "Line=Center 14 Bold | Saját [Listacim]");
+        const QByteArray own = shipped.readAll().replace("Line=Center 14 Bold | [Listacim]",
+                                                         "Line=Center 14 Bold | Saját [Listacim]");
         current.write(u"Forg2.rpt"_s, own);
         const CurrentFolder in(current.path());
         ShownReport shown;
@@ -312,7 +314,8 @@ private Q_SLOTS:
         setDefaultReportFolder(QString());
         const QList<AnsweredQuestion> asked = takeAnsweredQuestions();
         QCOMPARE(asked.size(), 1);
-        QVERIFY2(asked[0].text.startsWith(u"Nem található a lista leírása: Forg2.rpt;"_s), qPrintable(asked[0].text));
+        QVERIFY2(asked[0].text.startsWith(u"Nem található a lista leírása: Forg2.rpt;"_s),
+                 qPrintable(asked[0].text));
     }
 };
 

@@ -3,9 +3,9 @@
 #include "common/ui/dialog_reporter.h"
 #include "common/ui/dos_edit.h"
 #include "common/ui/next_answer.h"
+#include "list_form_fixture.h"
 #include "lists/ui/master_list_form.h"
 #include "lists/ui/report_preview.h"
-#include "list_form_fixture.h"
 #include "pricing/ui/group_chooser.h"
 #include "tariff_fixture.h"
 #include "test_main.h"
@@ -20,7 +20,6 @@ using namespace Qt::StringLiterals;
 using namespace teloran;
 
 namespace {
-
 
 QStringList column(const ShownReport& shown, int index)
 {
@@ -61,7 +60,8 @@ private:
         environment.logicalParameter = [this](const QString& key) -> std::optional<bool> {
             return tariff->ceg->ParamL(key);
         };
-        form = std::make_unique<TdlLTorzs1>(environment, *dm, *preview, [this]() -> TdlCsopval& { return *chooser; });
+        form = std::make_unique<TdlLTorzs1>(environment, *dm, *preview,
+                                            [this]() -> TdlCsopval& { return *chooser; });
     }
 
     void run(const std::function<void(TdlLTorzs1*)>& steps)

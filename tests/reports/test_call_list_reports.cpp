@@ -33,8 +33,9 @@ struct Sums {
 Result<Sums> databaseSums(Tdm1& dm)
 {
     auto query = dm.qrMuv();
-    if (!query->exec(u"select azon1, count(*), sum(osszeg) from Forg where irany = 'O' and kezdnap >= '2024.03.01' "
-                     "and kezdnap <= '2024.03.31' and osszeg <> -999999 and hossz <> '00:00:00' group by azon1"_s))
+    if (!query->exec(
+            u"select azon1, count(*), sum(osszeg) from Forg where irany = 'O' and kezdnap >= '2024.03.01' "
+            "and kezdnap <= '2024.03.31' and osszeg <> -999999 and hossz <> '00:00:00' group by azon1"_s))
         return Failure(u"sums"_s);
     Sums sums;
     while (query->next()) {
@@ -65,8 +66,8 @@ CallListSelection marchByUser(CallListType type)
 
 ReportVariables variables(const CallListSelection& selection)
 {
-    return callListVariables(selection, {callListTitle(selection.type), u"2024.04.02 - 10:15:00"_s, kMindEntry,
-                                         u"Dravasoft Kft."_s});
+    return callListVariables(selection, {callListTitle(selection.type), u"2024.04.02 - 10:15:00"_s,
+                                         kMindEntry, u"Dravasoft Kft."_s});
 }
 
 } // namespace
@@ -130,7 +131,10 @@ private Q_SLOTS:
     // The detailed list by user: several pages, each with the column
     // headers and "n / m"; every group's footer shows the database's count
     // and sum of that code, the total the database's total.
-    void detailedListSums_data() { TestDatabase::addBackendRows(); }
+    void detailedListSums_data()
+    {
+        TestDatabase::addBackendRows();
+    }
     void detailedListSums()
     {
         FILLED(f);
@@ -143,7 +147,8 @@ private Q_SLOTS:
         QStringList painted;
         for (int page = 0; page < pages; ++page) {
             const QStringList texts = document->pageTexts(page);
-            for (const QString& header : {u"Dátum"_s, u"Idő"_s, u"Időtartam"_s, u"Hívott szám"_s, u"Összeg (Ft)"_s})
+            for (const QString& header :
+                 {u"Dátum"_s, u"Idő"_s, u"Időtartam"_s, u"Hívott szám"_s, u"Összeg (Ft)"_s})
                 QVERIFY2(texts.contains(header), qPrintable(u"page %1: %2"_s.arg(page + 1).arg(header)));
             QCOMPARE(texts.last(), u"%1 / %2"_s.arg(page + 1).arg(pages));
             painted += texts;
@@ -155,7 +160,8 @@ private Q_SLOTS:
             if (const auto match = groupHeader.match(painted[i]); match.hasMatch())
                 group = match.captured(1);
             if (painted[i].startsWith(u"Összesen ("_s))
-                footers[group] = {painted[i].section(u'(', 1).section(u' ', 0, 0).toInt(), painted.value(i + 1)};
+                footers[group] = {painted[i].section(u'(', 1).section(u' ', 0, 0).toInt(),
+                                  painted.value(i + 1)};
         }
         QCOMPARE(int(footers.size()), int(f->sums.byCode.size()));
         for (const auto& [code, counted] : f->sums.byCode) {
@@ -168,7 +174,10 @@ private Q_SLOTS:
     }
 
     // The summaries' rows and totals are the database's sums.
-    void summaryTotals_data() { TestDatabase::addBackendRows(); }
+    void summaryTotals_data()
+    {
+        TestDatabase::addBackendRows();
+    }
     void summaryTotals()
     {
         FILLED(f);
@@ -187,7 +196,8 @@ private Q_SLOTS:
             QStringList painted;
             for (int page = 0; page < document->pageCount(); ++page)
                 painted += document->pageTexts(page);
-            const QString label = choice == PersonChoice::Nev ? u"Mindösszesen (%1 kód):"_s : u"Mindösszesen (%1 mellék):"_s;
+            const QString label =
+                choice == PersonChoice::Nev ? u"Mindösszesen (%1 kód):"_s : u"Mindösszesen (%1 mellék):"_s;
             const qsizetype total = painted.indexOf(label.arg(kPeople));
             QVERIFY2(total >= 0, qPrintable(painted.join(u'|')));
             QCOMPARE(painted.value(total + 1), money(f->sums.total));
@@ -195,7 +205,10 @@ private Q_SLOTS:
     }
 
     // The same list as PDF, spreadsheet and CSV, each opened again.
-    void exportsOpenedBack_data() { TestDatabase::addBackendRows(); }
+    void exportsOpenedBack_data()
+    {
+        TestDatabase::addBackendRows();
+    }
     void exportsOpenedBack()
     {
         FILLED(f);
@@ -208,7 +221,8 @@ private Q_SLOTS:
             QVERIFY2(written, whyNot(written));
         }
 
-        const QStringList pages = plain(pdfText(folder.file(u"lista.pdf"_s))).split(u'\f', Qt::SkipEmptyParts);
+        const QStringList pages =
+            plain(pdfText(folder.file(u"lista.pdf"_s))).split(u'\f', Qt::SkipEmptyParts);
         QVERIFY(pages.size() >= 3);
         QVERIFY(pages.last().contains(QRegularExpression(u"\\b%1 ?/ ?%1\\b"_s.arg(pages.size()))));
         const QString all = pages.join(u'\n');

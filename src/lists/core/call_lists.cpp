@@ -15,7 +15,8 @@ namespace {
 // numbers among the dialled ones.
 const QString kByUserFrom = u"from (forg  left join account on forg.azon1 = account.azon) "
                             u" left join ceges on forg.hivottszam = ceges.telszam  where irany = ?"_s;
-const QString kByExtensionFrom = u"from forg  left join ceges on forg.hivottszam = ceges.telszam  where irany = ?"_s;
+const QString kByExtensionFrom =
+    u"from forg  left join ceges on forg.hivottszam = ceges.telszam  where irany = ?"_s;
 
 // The calls of a list grouped by user: the account codes are needed among
 // them only for the type of the account (company or private calls); the
@@ -67,7 +68,8 @@ QString selectPart(const CallListSelection& selection, const SqlDialect& dialect
                groupedByUserFrom(selection);
     case CallListType::ArNelkuliSzamok:
         if (extension)
-            return u"select hivottszam,"_s + dialect.firstValue(u"eszk1"_s) + u" as eszk "_s + kByExtensionFrom;
+            return u"select hivottszam,"_s + dialect.firstValue(u"eszk1"_s) + u" as eszk "_s +
+                   kByExtensionFrom;
         // By user, the code and the name of a number come from one call:
         // the code is picked in the inner select, its name joined to it
         // outside (two separate min() could pair one user's code with
@@ -155,7 +157,8 @@ BoundStatement distinctStatement(const QString& selectAndFrom, CallDirection dir
     return {selectAndFrom + u"  where irany = ?"_s + commonTail(dialect), {directionValue(direction)}};
 }
 
-Result<QList<ChoiceEntry>> readChoices(QSqlQuery query, const BoundStatement& statement, const QString& listName,
+Result<QList<ChoiceEntry>> readChoices(QSqlQuery query, const BoundStatement& statement,
+                                       const QString& listName,
                                        const std::function<QList<ChoiceEntry>(const ReportTable&)>& entries)
 {
     const Result<ReportTable> rows = runListQuery(std::move(query), statement, listName);
@@ -246,8 +249,9 @@ BoundStatement extensionStatement(CallDirection direction, const SqlDialect& dia
 
 BoundStatement userStatement(CallDirection direction, const SqlDialect& dialect)
 {
-    return distinctStatement(u"select distinct azon1,nev from forg  left join account on forg.azon1 = account.azon"_s,
-                             direction, dialect);
+    return distinctStatement(
+        u"select distinct azon1,nev from forg  left join account on forg.azon1 = account.azon"_s, direction,
+        dialect);
 }
 
 QString codeEntryText(const QString& code, const QString& name)
@@ -272,8 +276,8 @@ QList<ChoiceEntry> choiceEntries(const ReportTable& rows, PersonChoice choice)
             continue;
         }
         const QString name = textOf(row.value(1));
-        entries.append({choice == PersonChoice::Kod ? codeEntryText(value, name) : nameEntryText(value, name),
-                        value});
+        entries.append(
+            {choice == PersonChoice::Kod ? codeEntryText(value, name) : nameEntryText(value, name), value});
     }
     return withMindFirst(std::move(entries));
 }
@@ -299,17 +303,16 @@ Result<QList<ChoiceEntry>> readPersons(QSqlQuery query, PersonChoice choice, Cal
                        [choice](const ReportTable& rows) { return choiceEntries(rows, choice); });
 }
 
-Result<ReportTable> readCallList(QSqlQuery query, const CallListSelection& selection, const SqlDialect& dialect)
+Result<ReportTable> readCallList(QSqlQuery query, const CallListSelection& selection,
+                                 const SqlDialect& dialect)
 {
-    return runListQuery(std::move(query), callListStatement(selection, dialect), callListTitle(selection.type));
+    return runListQuery(std::move(query), callListStatement(selection, dialect),
+                        callListTitle(selection.type));
 }
 
 ReportVariables callListVariables(const CallListSelection& selection, const CallListTexts& texts)
 {
-    return {{u"Listacim"_s, texts.listacim},
-            {u"Listaido"_s, texts.listaido},
-            {u"Szemely"_s, texts.szemely},
-            {u"Hivas"_s, callKindItems().value(int(selection.kind))},
-            {u"Datum"_s, selection.period.text()},
-            {u"Cegazon"_s, texts.cegazon}};
+    return {{u"Listacim"_s, texts.listacim},       {u"Listaido"_s, texts.listaido},
+            {u"Szemely"_s, texts.szemely},         {u"Hivas"_s, callKindItems().value(int(selection.kind))},
+            {u"Datum"_s, selection.period.text()}, {u"Cegazon"_s, texts.cegazon}};
 }

@@ -114,7 +114,8 @@ QList<ChoiceEntry> choiceEntries(const ReportTable& rows, PersonChoice choice);
 QList<ChoiceEntry> trunkLineEntries(const ReportTable& rows);
 
 // The lists read from the database; a failure names the list it was for.
-Result<QList<ChoiceEntry>> readTrunkLines(QSqlQuery query, CallDirection direction, const SqlDialect& dialect);
+Result<QList<ChoiceEntry>> readTrunkLines(QSqlQuery query, CallDirection direction,
+                                          const SqlDialect& dialect);
 Result<QList<ChoiceEntry>> readPersons(QSqlQuery query, PersonChoice choice, CallDirection direction,
                                        const SqlDialect& dialect);
 

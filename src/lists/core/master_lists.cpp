@@ -48,7 +48,8 @@ BoundStatement masterListStatement(MasterList list, MasterOrder order, const QSt
 Result<ReportTable> readMasterList(QSqlQuery query, MasterList list, MasterOrder order,
                                    const QString& groupLetter)
 {
-    return runListQuery(std::move(query), masterListStatement(list, order, groupLetter), masterListTitle(list));
+    return runListQuery(std::move(query), masterListStatement(list, order, groupLetter),
+                        masterListTitle(list));
 }
 
 ReportVariables masterListVariables(MasterOrder order, const QString& listacim, const QString& listaido,

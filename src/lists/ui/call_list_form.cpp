@@ -55,9 +55,9 @@ TdlLForg1::TdlLForg1(ListEnvironment environment, Tdm1& dm, TdlFR3& preview, QWi
 {
     setObjectName(u"dlLForg1"_s);
     // No further filters and no report editing here.
-    for (QWidget* hidden : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(sbDel),
-                            static_cast<QWidget*>(sbIns), static_cast<QWidget*>(gmSzuro),
-                            static_cast<QWidget*>(gmSzerk)})
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(Label3), static_cast<QWidget*>(sbDel), static_cast<QWidget*>(sbIns),
+          static_cast<QWidget*>(gmSzuro), static_cast<QWidget*>(gmSzerk)})
         hidden->hide();
     build();
     new KeyPreview(this, [this](QKeyEvent* event) { return personKey(event); });
@@ -211,8 +211,8 @@ CallListSelection TdlLForg1::selection() const
     chosen.kind = callKind();
     chosen.person = chosenValue(lb1, m_personEntries);
     chosen.trunk = chosenValue(lb2, m_trunkEntries);
-    chosen.period = cbMinddat->isChecked() ? CallListPeriod::all()
-                                            : CallListPeriod::of(dtpTol->date(), dtpIg->date());
+    chosen.period =
+        cbMinddat->isChecked() ? CallListPeriod::all() : CallListPeriod::of(dtpTol->date(), dtpIg->date());
     return chosen;
 }
 
@@ -263,7 +263,8 @@ void TdlLForg1::fillPersons(PersonChoice choice)
     auto query = m_dm.qrListak();
     fill(lb1, m_personEntries,
          query ? readPersons(std::move(*query), choice, direction(), m_dm.dialect())
-               : Result<QList<ChoiceEntry>>(Failure(listQueryFailure(personChoiceCaption(choice), query.error()))));
+               : Result<QList<ChoiceEntry>>(
+                     Failure(listQueryFailure(personChoiceCaption(choice), query.error()))));
 }
 
 void TdlLForg1::fill(QListWidget* box, QList<ChoiceEntry>& kept, Result<QList<ChoiceEntry>> entries)

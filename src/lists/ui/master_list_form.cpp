@@ -26,9 +26,9 @@ TdlLTorzs1::TdlLTorzs1(ListEnvironment environment, Tdm1& dm, TdlFR3& preview, G
 {
     setObjectName(u"dlLTorzs1"_s);
     // No further filters and no report editing here.
-    for (QWidget* hidden : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(sbDel),
-                            static_cast<QWidget*>(sbIns), static_cast<QWidget*>(gmSzuro),
-                            static_cast<QWidget*>(gmSzerk)})
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(Label3), static_cast<QWidget*>(sbDel), static_cast<QWidget*>(sbIns),
+          static_cast<QWidget*>(gmSzuro), static_cast<QWidget*>(gmSzerk)})
         hidden->hide();
 
     // Created in their tab order: rg1, rg2, the group box.

@@ -52,7 +52,7 @@ QString reportNameList()
     return names.join(u", "_s);
 }
 
-const QStringList kCallListOptions{u"from"_s, u"to"_s,      u"incoming"_s, u"by"_s,
+const QStringList kCallListOptions{u"from"_s,   u"to"_s,    u"incoming"_s, u"by"_s,
                                    u"select"_s, u"trunk"_s, u"company"_s,  u"private"_s};
 const QStringList kMasterListOptions{u"group"_s, u"order"_s};
 
@@ -98,8 +98,9 @@ Result<> readCallListOptions(const QCommandLineParser& parser, ReportRequest& re
     calls.period = *period;
     calls.direction = parser.isSet(u"incoming"_s) ? CallDirection::Bejovo : CallDirection::Kimeno;
     const QString by = parser.isSet(u"by"_s) ? parser.value(u"by"_s) : u"name"_s;
-    const std::pair<QString, PersonChoice> choices[] = {
-        {u"extension"_s, PersonChoice::Mellek}, {u"name"_s, PersonChoice::Nev}, {u"code"_s, PersonChoice::Kod}};
+    const std::pair<QString, PersonChoice> choices[] = {{u"extension"_s, PersonChoice::Mellek},
+                                                        {u"name"_s, PersonChoice::Nev},
+                                                        {u"code"_s, PersonChoice::Kod}};
     const auto choice = std::find_if(std::begin(choices), std::end(choices),
                                      [&by](const auto& known) { return known.first == by; });
     if (choice == std::end(choices))
@@ -111,9 +112,9 @@ Result<> readCallListOptions(const QCommandLineParser& parser, ReportRequest& re
         calls.trunk = parser.value(u"trunk"_s);
     if (parser.isSet(u"company"_s) && parser.isSet(u"private"_s))
         return Failure(u"A --company és a --private együtt nem adható meg."_s);
-    calls.kind = parser.isSet(u"company"_s) ? CallKind::Ceges
+    calls.kind = parser.isSet(u"company"_s)   ? CallKind::Ceges
                  : parser.isSet(u"private"_s) ? CallKind::Magan
-                                               : CallKind::Mind;
+                                              : CallKind::Mind;
     return {};
 }
 
@@ -183,7 +184,8 @@ RunResult<std::pair<QString, QString>> chosenUser(Tdm1& dm, PersonChoice choice,
         if (users->rowCount() == 0)
             return failed(kNotStarted, u"Nincs ilyen nevű felhasználó a számlázási kódok között: "_s + value);
         return failed(kNotStarted, u"Több felhasználó is ezen a néven szerepel: "_s + value + u" ("_s +
-                                       codes.join(u", "_s) + u"); válasszon kóddal: --by code --select KÓD"_s);
+                                       codes.join(u", "_s) +
+                                       u"); válasszon kóddal: --by code --select KÓD"_s);
     }
     const QString code = byName ? users->rows[0].value(0).toString() : value;
     const QString name = users->rowCount() > 0 ? users->rows[0].value(1).toString() : QString();
@@ -266,9 +268,11 @@ QList<QCommandLineOption> reportCommandLineOptions()
         {u"trunk"_s, u"Csak egy fővonal hívásai."_s, u"fővonal"_s},
         {u"company"_s, u"Csak a céges hívások."_s},
         {u"private"_s, u"Csak a magánhívások."_s},
-        {u"group"_s, u"A díjlistákhoz: a fővonal-csoport betűje (A-F); nélküle az alap díjkészlet."_s, u"betű"_s},
-        {u"order"_s, u"Törzslisták sorrendje: 0 körzet, telefonszám, kód szerint (alapértelmezés); 1 város, "
-                     "megnevezés, név szerint."_s,
+        {u"group"_s, u"A díjlistákhoz: a fővonal-csoport betűje (A-F); nélküle az alap díjkészlet."_s,
+         u"betű"_s},
+        {u"order"_s,
+         u"Törzslisták sorrendje: 0 körzet, telefonszám, kód szerint (alapértelmezés); 1 város, "
+         "megnevezés, név szerint."_s,
          u"0|1"_s},
         {u"title"_s, u"A lista címe (alapértelmezés: a lista saját címe)."_s, u"szöveg"_s},
     };
@@ -278,10 +282,12 @@ Result<ReportRequest> readReportRequest(const QCommandLineParser& parser)
 {
     ReportRequest request;
     request.name = parser.value(u"report"_s);
-    const auto known = std::find_if(reportNames().begin(), reportNames().end(),
-                                    [&request](const ReportName& report) { return report.name == request.name; });
+    const auto known =
+        std::find_if(reportNames().begin(), reportNames().end(),
+                     [&request](const ReportName& report) { return report.name == request.name; });
     if (known == reportNames().end())
-        return Failure(u"Ismeretlen lista: --report "_s + request.name + u" (lehet: "_s + reportNameList() + u')');
+        return Failure(u"Ismeretlen lista: --report "_s + request.name + u" (lehet: "_s + reportNameList() +
+                       u')');
     request.callList = known->callList;
     request.output = parser.value(u"output"_s);
     if (request.output.isEmpty())
@@ -292,7 +298,8 @@ Result<ReportRequest> readReportRequest(const QCommandLineParser& parser)
     request.title = parser.value(u"title"_s);
     for (const QString& option : request.callList ? kMasterListOptions : kCallListOptions) {
         if (parser.isSet(option))
-            return Failure(u"A(z) --"_s + option + u" opció a(z) "_s + request.name + u" listához nem használható."_s);
+            return Failure(u"A(z) --"_s + option + u" opció a(z) "_s + request.name +
+                           u" listához nem használható."_s);
     }
     if (request.callList) {
         request.calls.type = CallListType(known->type);
@@ -329,7 +336,8 @@ int runReportCommand(const QString& mainIniFileName, const ReportRequest& reques
         err << oneLine(definition.error()) << Qt::endl;
         return kReportFailed;
     }
-    const Result<QStringList> written = exportReport(*definition, list->rows, list->variables, request.output);
+    const Result<QStringList> written =
+        exportReport(*definition, list->rows, list->variables, request.output);
     if (!written) {
         err << oneLine(written.error()) << Qt::endl;
         return kReportFailed;
@@ -347,6 +355,7 @@ std::unique_ptr<QCoreApplication> makeReportApplication(int& argc, char** argv)
     // warning on standard error, which a scheduler mails as a fault. The same
     // folder is named here instead, without the warning.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QDir::tempPath() + u"/runtime-"_s + QString::number(getuid())));
+        qputenv("XDG_RUNTIME_DIR",
+                QFile::encodeName(QDir::tempPath() + u"/runtime-"_s + QString::number(getuid())));
     return std::make_unique<QGuiApplication>(argc, argv);
 }

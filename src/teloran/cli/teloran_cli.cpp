@@ -17,7 +17,7 @@ namespace {
 
 const QList<QCommandLineOption>& commandLineOptions()
 {
-    static const QList<QCommandLineOption> list = QList<QCommandLineOption>{
+    static const QList<QCommandLineOption> list{
         {u"install"_s, u"Új telepítés előkészítése ebben a mappában."_s, u"mappa"_s},
         {u"user"_s, u"A fő felhasználó (USR001) neve."_s, u"név"_s},
         {u"password"_s, u"A fő felhasználó jelszava."_s, u"jelszó"_s},
@@ -39,7 +39,7 @@ const QList<QCommandLineOption>& commandLineOptions()
         {u"import-table"_s, u"Törzstábla beolvasása fájlból: minden sor ellenőrizve, minden vagy semmi."_s,
          u"tábla"_s},
         {u"replace"_s, u"Beolvasáskor a tábla előbb kiürül (ugyanabban a tranzakcióban)."_s},
-    } + reportCommandLineOptions();
+    };
     return list;
 }
 
@@ -52,6 +52,7 @@ void describe(QCommandLineParser& parser, bool windowsBuilt)
     parser.addPositionalArgument(
         u"ini"_s, u"A fő INI-fájl (alapértelmezés: Teloran.ini a program mellett)."_s, u"[Teloran.ini]"_s);
     parser.addOptions(commandLineOptions());
+    parser.addOptions(reportCommandLineOptions());
 }
 
 TeloranCommand::Mode modeOf(const QCommandLineParser& parser, bool windowsBuilt)

@@ -50,8 +50,9 @@ void TeloranWindows::addLists()
     };
     m_fr3 = new TdlFR3(m_main.get());
     m_lforg1 = new TdlLForg1(environment, m_context.dm(), *m_fr3, m_main.get());
-    m_ltorzs1 = new TdlLTorzs1(environment, m_context.dm(), *m_fr3, [this]() -> TdlCsopval& { return listGroupChooser(); },
-                               m_main.get());
+    m_ltorzs1 = new TdlLTorzs1(
+        environment, m_context.dm(), *m_fr3, [this]() -> TdlCsopval& { return listGroupChooser(); },
+        m_main.get());
     MenuDispatcher& menu = m_main->dispatcher();
     menu.setAction(u"mpForgList1"_s, [this] { m_lforg1->Execute(QString()); });
     menu.setAction(u"mpTorzsList1"_s, [this] { m_ltorzs1->Execute(QString()); });
@@ -67,8 +68,10 @@ TdlCsopval& TeloranWindows::listGroupChooser()
     ParameterStore& ceg = *m_context.CegParameterek();
     if (!m_context.DijParameterek()) {
         auto dij = std::make_unique<ParameterStore>(messageDialogSink());
-        if (!AlapdijOldalak(*dij, ceg, m_context.baseDirectory(), messageDialogSink()))
-            qWarning("Teloran: the tariff parameters could not be read for the lists");
+        // A file that cannot be read is told by the store; the chooser then
+        // offers the base set alone.
+        [[maybe_unused]] const bool read =
+            AlapdijOldalak(*dij, ceg, m_context.baseDirectory(), messageDialogSink());
         m_context.setDijParameterek(std::move(dij));
     }
     m_listGroups = new TdlCsopval(m_context.dm(), ceg, *m_context.DijParameterek(), m_main.get());

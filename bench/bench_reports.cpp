@@ -1,16 +1,26 @@
 // Report speed: a detailed call list of ROWS rows (default 10,000) laid out
 // on pages and written as PDF and as XLSX, with the shipped definition of
-// the detailed list by user. Prints the time of each step.
-//   bench_reports [ROWS] [folder for the files]
+// the detailed list by user; then the summary by user of CALLS calls
+// (default 1,000,000) in an embedded database, its query for one month and
+// for every day, laid out and written as PDF. Prints the time of each step.
+//   bench_reports [ROWS] [folder for the files] [CALLS]
 // Runs without a display (offscreen platform). Build it in a Release tree.
 
+#include "app/core/schema.h"
+#include "app/core/sql_dialect.h"
+#include "lists/core/call_lists.h"
 #include "lists/core/report_document.h"
 #include "lists/core/report_export.h"
 #include "lists/core/report_lookup.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -67,6 +77,88 @@ void fail(const QString& text)
     std::exit(1);
 }
 
+constexpr int kUsers = 200;
+
+// An embedded database with the program's tables and `calls` calls of 2024
+// by 200 users (one in twenty unpriced, one in fifty of zero duration, one
+// in ten to a company number), written in one transaction day after day, as
+// the imports write them.
+QSqlDatabase callDatabase(const QString& file, int calls)
+{
+    QFile::remove(file);
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench"_s);
+    db.setDatabaseName(file);
+    if (!db.open())
+        fail(db.lastError().text());
+    const SqlDialect& dialect = SqlDialect::of(DatabaseType::DBase);
+    if (const Result<> made = ensureSchema(db, dialect, SchemaPart::Data); !made)
+        fail(made.error());
+    db.transaction();
+    QSqlQuery insert(db);
+    insert.prepare(u"insert into Account (azon, nev, tipus) values (?, ?, ?)"_s);
+    for (int u = 0; u < kUsers; ++u) {
+        insert.addBindValue(u"K%1"_s.arg(u, 4, 10, QChar(u'0')));
+        insert.addBindValue(u"Árvíztűrő Tükörfúró %1"_s.arg(u));
+        insert.addBindValue(u % 3 ? u"1"_s : u"2"_s);
+        insert.exec();
+    }
+    insert.prepare(u"insert into Ceges (telszam, megnev) values (?, 'Partner')"_s);
+    for (int c = 0; c < 50; ++c) {
+        insert.addBindValue(u"0612%1"_s.arg(100000 + c));
+        insert.exec();
+    }
+    insert.prepare(
+        u"insert into Forg (ID, kezdnap, kezdido, hossz, cseng, hivoszam, irany, hivottszam, azon1, "
+        "belso, eszk1, nev1, eszk2, nev2, osszeg, dijalap, importfajl) "
+        "values (?, ?, ?, ?, 0, '', 'O', ?, ?, 0, ?, '', ?, '', ?, 0, 'D1.txt')"_s);
+    QRandomGenerator random(14);
+    for (int i = 0; i < calls; ++i) {
+        const int user = int(random.bounded(kUsers));
+        const QDate day = QDate(2024, 1, 1).addDays(qint64(i) * 366 / calls);
+        insert.addBindValue(u"C%1"_s.arg(i, 8, 10, QChar(u'0')));
+        insert.addBindValue(day.toString(u"yyyy.MM.dd"_s));
+        insert.addBindValue(
+            u"%1:%2:00"_s.arg(7 + i % 12, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0')));
+        insert.addBindValue(i % 50 == 0 ? u"00:00:00"_s : u"00:%1:15"_s.arg(i % 60, 2, 10, QChar(u'0')));
+        insert.addBindValue(i % 10 == 0 ? u"0612%1"_s.arg(100000 + i % 50)
+                                        : u"0630%1"_s.arg(1000000 + i % 900000));
+        insert.addBindValue(u"K%1"_s.arg(user, 4, 10, QChar(u'0')));
+        insert.addBindValue(QString::number(100 + user));
+        insert.addBindValue(i % 2 ? u"01"_s : u"02"_s);
+        insert.addBindValue(i % 20 == 0 ? -999999.0 : double((i * 37) % 5000) / 4);
+        if (!insert.exec())
+            fail(insert.lastError().text());
+    }
+    if (!db.commit())
+        fail(db.lastError().text());
+    return db;
+}
+
+// The summary by user of a period: the query read into rows, then laid out
+// and written as PDF.
+void summary(QSqlDatabase db, const CallListPeriod& period, const QString& what, const QString& pdf)
+{
+    CallListSelection selection;
+    selection.type = CallListType::Osszegzo;
+    selection.period = period;
+    Result<ReportTable> rows;
+    const double query = timed(qPrintable(u"summary query, "_s + what), [&] {
+        rows = readCallList(QSqlQuery(db), selection, SqlDialect::of(DatabaseType::DBase));
+        if (!rows)
+            fail(rows.error());
+    });
+    const auto definition = loadReportDefinition(u"Forg2"_s, {defaultReportFolder()});
+    if (!definition)
+        fail(definition.error());
+    const double render = timed("  laid out, PDF written", [&] {
+        const ReportVariables variables{{u"Listacim"_s, callListTitle(selection.type)},
+                                        {u"Datum"_s, period.text()}};
+        if (auto written = exportReport(*definition, *rows, variables, pdf); !written)
+            fail(written.error());
+    });
+    std::printf("%-32s %8.3f s (%d rows)\n", "  summary in all", query + render, rows->rowCount());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,5 +199,13 @@ int main(int argc, char** argv)
             fail(written.error());
     });
     std::printf("%-32s %8lld bytes\n", "XLSX", QFileInfo(xlsx).size());
+
+    const int calls = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 1000000;
+    std::printf("\n%d calls\n", calls);
+    QSqlDatabase db;
+    timed("calls written", [&] { db = callDatabase(folder + u"/Teloran.db"_s, calls); });
+    summary(db, CallListPeriod::of(QDate(2024, 3, 1), QDate(2024, 3, 31)), u"one month"_s,
+            folder + u"/osszesito-honap.pdf"_s);
+    summary(db, CallListPeriod::all(), u"every day"_s, folder + u"/osszesito.pdf"_s);
     return 0;
 }

@@ -42,6 +42,14 @@ QStringList argumentsOf(int argc, char** argv)
 }
 
 #ifdef TELORAN_WINDOWS
+// Without a display the windows cannot open: a command line that does not
+// parse is refused at once instead of failing to open the window program.
+bool displayAvailable()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
 int runWindows(int argc, char** argv, Result<TeloranCommand> command)
 {
     QApplication app(argc, argv);
@@ -67,14 +75,17 @@ int main(int argc, char** argv)
 {
     const auto command = parseTeloranCommandLine(argumentsOf(argc, argv), kWindowsBuilt);
 #ifdef TELORAN_WINDOWS
-    if (!command || command->mode == TeloranCommand::Mode::Window)
+    if ((!command && displayAvailable()) || (command && command->mode == TeloranCommand::Mode::Window))
         return runWindows(argc, argv, command);
 #endif
     if (!command) {
         QTextStream(stderr) << command.error() << Qt::endl;
         return 2;
     }
-    QCoreApplication app(argc, argv);
+    // A report paints its pages: it needs a GUI application (offscreen).
+    const auto app = command->mode == TeloranCommand::Mode::Report
+                         ? makeReportApplication(argc, argv)
+                         : std::make_unique<QCoreApplication>(argc, argv);
     setApplicationNames();
     QTextStream out(stdout);
     QTextStream err(stderr);

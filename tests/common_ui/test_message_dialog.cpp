@@ -59,9 +59,11 @@ private Q_SLOTS:
     void widthAndPlaces()
     {
         TdlMessage dialog;
-        // A one-word internal error: the title decides the width.
+        // A one-word internal error: the title decides the width, and the
+        // form is wide enough for the title to stand clear of the icon.
         dialog.layOut(u"Hiba"_s, u'B', u"R"_s, QString());
-        QCOMPARE(dialog.width() + TdlMessage::kFrame.width(), dialog.lbInfo->width() + 2 * 20 + 32);
+        QVERIFY(dialog.width() + TdlMessage::kFrame.width() >= dialog.lbInfo->width() + 2 * 20 + 32);
+        QCOMPARE(dialog.lbInfo->x(), dialog.Image1->geometry().right() + 1 + 10);
         QCOMPARE(dialog.lbInfo->geometry().right() + 1, dialog.width() - 20);
         // A long line: the text decides and stands in the middle.
         dialog.layOut(u"Ez egy jóval hosszabb sor, amely szélesebb a címnél és a gomboknál is."_s, u'F',

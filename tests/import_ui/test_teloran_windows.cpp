@@ -10,6 +10,8 @@
 #include "import/ui/import_list_window.h"
 #include "import/ui/import_window.h"
 #include "import_fixture.h"
+#include "lists/ui/call_list_form.h"
+#include "lists/ui/master_list_form.h"
 #include "modal_steps.h"
 #include "app/ui/setup_dialog.h"
 #include "pricing/ui/area_window.h"
@@ -287,6 +289,35 @@ private Q_SLOTS:
             main.menuAction(u"mpDijszam"_s)->trigger();
             QVERIFY(choicesOpen);
         }
+        QCOMPARE(takeAnsweredQuestions(), QList<AnsweredQuestion>());
+    }
+
+    // "Forgalom listák " and "Törzs listák" open the list forms.
+    void listItemsOpenTheListForms()
+    {
+        TestDatabase database(u"sqlite"_s);
+        Program program(database, false);
+        IniFile ceg(database.baseDirectory() + u"Ceg.ini"_s);
+        QVERIFY(ceg.writeString(u"IMPORT"_s, u"AUTOSTART"_s, u"0"_s).has_value());
+        ModalSteps start;
+        QVERIFY(program.start(start));
+        TdlAform1& main = program.windows->dlAform1();
+        QCOMPARE(main.menuAction(u"mpForgList1"_s)->text(), u"Forgalom listák "_s);
+        QString calls;
+        ModalSteps steps;
+        steps.when<TdlLForg1>([&calls](TdlLForg1* form) {
+            calls = form->windowTitle() + u'|' + form->lb1->item(0)->text();
+            press(form, Qt::Key_Escape);
+        });
+        main.menuAction(u"mpForgList1"_s)->trigger();
+        QCOMPARE(calls, u"Hívás és költség összesítő|- Mind -"_s);
+        QString master;
+        steps.when<TdlLTorzs1>([&master](TdlLTorzs1* form) {
+            master = form->windowTitle() + (form->gbFcsv->isVisible() ? u"|group"_s : QString());
+            press(form, Qt::Key_Escape);
+        });
+        main.menuAction(u"mpTorzsList1"_s)->trigger();
+        QCOMPARE(master, u"Körzeti hívásdíjak"_s);
         QCOMPARE(takeAnsweredQuestions(), QList<AnsweredQuestion>());
     }
 };

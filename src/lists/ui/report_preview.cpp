@@ -8,6 +8,7 @@
 #include "lists/ui/report_page_view.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -215,6 +217,17 @@ bool TdlFR3::ShowReport(const QString& reportName, const ReportTable& rows, cons
     }
     ShowReport(std::move(*document));
     return true;
+}
+
+void TdlFR3::EditReport(const QString& reportName)
+{
+    const Result<QString> file = findReportFile(reportName);
+    if (!file) {
+        Uzenet(file.error(), u'H', u"R"_s);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(*file)))
+        Uzenet(u"A lista leírása nem nyitható meg:;"_s + *file, u'H', u"R"_s);
 }
 
 int TdlFR3::ShowReport(ReportDocument document)

@@ -45,6 +45,11 @@ public:
     // Shows a laid-out report until the user closes it.
     int ShowReport(ReportDocument document);
 
+    // Opens the report's definition file in the desktop's editor for that
+    // kind of file: the report's designer. A missing definition, or one that
+    // no program opens, is told the user with the file's name.
+    void EditReport(const QString& reportName);
+
     // Asks for a file name and writes the rows as a spreadsheet; nothing
     // happens when the user cancels.
     void ExcelExp(const ReportDefinition& definition, const ReportTable& rows);

@@ -47,11 +47,8 @@ const QList<QCommandLineOption>& commandLineOptions()
         {u"replace"_s, u"Beolvasáskor a tábla előbb kiürül (ugyanabban a tranzakcióban)."_s},
         {u"price"_s, u"Díjszámolás ablak nélkül: a még nem díjazott kimenő hívások díja (kérdés nélkül)."_s},
         {u"all"_s, u"Díjszámoláskor minden tétel, a már díjazottak is."_s},
-        {u"from"_s, u"Díjszámolás ettől a naptól (alapértelmezés: minden dátum)."_s, u"ÉÉÉÉ.HH.NN"_s},
-        {u"to"_s, u"Díjszámolás eddig a napig (alapértelmezés: minden dátum)."_s, u"ÉÉÉÉ.HH.NN"_s},
         {u"explain"_s, u"Egy hívás díjának magyarázata (semmi sem változik): díjcsomag, osztály, tétel, díj."_s,
          u"telefonszám"_s},
-        {u"trunk"_s, u"A magyarázott hívás fővonala."_s, u"fővonal"_s},
         {u"time"_s, u"A magyarázott hívás kezdete (alapértelmezés: 12:00:00)."_s, u"ÓÓ:PP:MM"_s},
         {u"duration"_s, u"A magyarázott hívás hossza (alapértelmezés: 00:01:00)."_s, u"ÓÓ:PP:MM"_s},
     };
@@ -67,6 +64,7 @@ void describe(QCommandLineParser& parser, bool windowsBuilt)
     parser.addPositionalArgument(
         u"ini"_s, u"A fő INI-fájl (alapértelmezés: Teloran.ini a program mellett)."_s, u"[Teloran.ini]"_s);
     parser.addOptions(commandLineOptions());
+    parser.addOptions(reportCommandLineOptions());
 }
 
 TeloranCommand::Mode modeOf(const QCommandLineParser& parser, bool windowsBuilt)
@@ -83,6 +81,8 @@ TeloranCommand::Mode modeOf(const QCommandLineParser& parser, bool windowsBuilt)
         return TeloranCommand::Mode::ExportTable;
     if (parser.isSet(u"import-table"_s))
         return TeloranCommand::Mode::ImportTable;
+    if (parser.isSet(u"report"_s))
+        return TeloranCommand::Mode::Report;
     if (parser.isSet(u"check"_s) || !windowsBuilt)
         return TeloranCommand::Mode::Check;
     return TeloranCommand::Mode::Window;
@@ -276,10 +276,17 @@ Result<TeloranCommand> parseTeloranCommandLine(const QStringList& arguments, boo
     // A wrong value is refused by the mode, not as a parsing failure: the
     // window program would take that for the toolkit's own options.
     Result<> values;
-    if (command.mode == TeloranCommand::Mode::Price)
+    if (command.mode == TeloranCommand::Mode::Price) {
         values = readPricingOptions(parser, command);
-    else if (command.mode == TeloranCommand::Mode::Explain)
+    } else if (command.mode == TeloranCommand::Mode::Explain) {
         values = readExplainOptions(parser, command);
+    } else if (command.mode == TeloranCommand::Mode::Report) {
+        auto report = readReportRequest(parser);
+        if (report)
+            command.report = std::move(*report);
+        else
+            values = Failure(report.error());
+    }
     if (!values) {
         command.mode = TeloranCommand::Mode::Refused;
         command.text = values.error();
@@ -319,6 +326,8 @@ int runTeloranCommand(const TeloranCommand& command, QTextStream& out, QTextStre
     case TeloranCommand::Mode::ExportTable:
     case TeloranCommand::Mode::ImportTable:
         return runTableFile(command, out, err);
+    case TeloranCommand::Mode::Report:
+        return runReportCommand(commandIniFile(command), command.report, out, err);
     case TeloranCommand::Mode::Check:
     case TeloranCommand::Mode::Window:
         break;

@@ -4,6 +4,7 @@
 #include "common/core/result.h"
 #include "pricing/core/call_price.h"
 #include "pricing/core/pricing_run.h"
+#include "teloran/cli/report_command.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@ struct TeloranCommand {
         Explain,     // explains the price of one call
         ExportTable, // writes a master-data table into a file
         ImportTable, // reads a master-data table from a file
+        Report,      // writes a list into a file
         Help,        // text holds the help
         Version,     // text holds the version
         Refused,     // an option's value is wrong: text says which (exit 2)
@@ -45,6 +47,8 @@ struct TeloranCommand {
     bool installUserGiven = false;
     bool installPasswordGiven = false;
     bool installImportFolderGiven = false;
+    // Report
+    ReportRequest report;
     QString text;
 };
 

@@ -1,6 +1,7 @@
 #include "teloran/windows/teloran_windows.h"
 
 #include "app/core/login.h"
+#include "app/core/parameter_store.h"
 #include "app/core/secret_codes.h"
 #include "app/core/table_maintenance.h"
 #include "app/core/teloran_context.h"
@@ -10,6 +11,9 @@
 #include "common/core/messages.h"
 #include "import/ui/import_list_window.h"
 #include "import/ui/import_window.h"
+#include "lists/ui/call_list_form.h"
+#include "lists/ui/master_list_form.h"
+#include "lists/ui/report_preview.h"
 #include "pricing/core/fee_parameters.h"
 #include "pricing/ui/area_window.h"
 #include "pricing/ui/group_chooser.h"
@@ -41,6 +45,26 @@ TeloranWindows::TeloranWindows(TeloranContext& context, LastUser& lastUser)
     m_main->setAutostartImport([this] { return autostartImport(); });
     m_main->setAutostartPricing([this] { runPricing(true); });
     m_main->setTariffParameters([this] { return buildTariffParameters(); });
+    addLists();
+}
+
+void TeloranWindows::addLists()
+{
+    ListEnvironment environment;
+    environment.baseDirectory = m_context.baseDirectory();
+    environment.currentUser = [this] { return m_context.currentUser(); };
+    environment.logicalParameter = [this](const QString& key) -> std::optional<bool> {
+        const ParameterStore* ceg = m_context.CegParameterek();
+        return ceg ? std::optional<bool>(ceg->ParamL(key)) : std::nullopt;
+    };
+    m_fr3 = new TdlFR3(m_main.get());
+    m_lforg1 = new TdlLForg1(environment, m_context.dm(), *m_fr3, m_main.get());
+    m_ltorzs1 = new TdlLTorzs1(
+        environment, m_context.dm(), *m_fr3, [this]() -> TdlCsopval& { return groupChooser(); },
+        m_main.get());
+    MenuDispatcher& menu = m_main->dispatcher();
+    menu.setAction(u"mpForgList1"_s, [this] { m_lforg1->Execute(QString()); });
+    menu.setAction(u"mpTorzsList1"_s, [this] { m_ltorzs1->Execute(QString()); });
 }
 
 bool TeloranWindows::buildTariffParameters()
@@ -70,8 +94,13 @@ void TeloranWindows::runPricing(bool automatic)
     m_dijszam->run(automatic ? TdlDijszam::Mode::Automatic : TdlDijszam::Mode::ByMenu);
 }
 
+// Made when first needed, after the login, over the tariff parameters the
+// start-up built (built here when nothing has: a file that cannot be read is
+// told by the store, and the chooser offers the base set alone).
 TdlCsopval& TeloranWindows::groupChooser()
 {
+    if (!m_context.DijParameterek())
+        [[maybe_unused]] const bool built = AlapdijOldalak(m_context, messageDialogSink());
     if (!m_csopval)
         m_csopval = new TdlCsopval(m_context.dm(), *m_context.CegParameterek(), *m_context.DijParameterek(),
                                    m_main.get());

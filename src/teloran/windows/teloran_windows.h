@@ -15,6 +15,9 @@ class TdlBeolvas;
 class TdlCsopval;
 class TdlDijszam;
 class TdlDijtorzs;
+class TdlFR3;
+class TdlLForg1;
+class TdlLTorzs1;
 class TdlSetup;
 class TdlTkarb;
 
@@ -50,6 +53,9 @@ private:
     void openAreaTariffs();
     void openNumberTariffs();
     TdlCsopval& groupChooser();
+    // The call lists and the master-data lists on the menu, with the report
+    // preview they share.
+    void addLists();
 
     TeloranContext& m_context;
     std::unique_ptr<TdlAform1> m_main;
@@ -60,6 +66,9 @@ private:
     TdlDijszam* m_dijszam = nullptr;
     TdlCsopval* m_csopval = nullptr;
     TdlDijtorzs* m_dijtorzs = nullptr;
+    TdlFR3* m_fr3 = nullptr;
+    TdlLForg1* m_lforg1 = nullptr;
+    TdlLTorzs1* m_ltorzs1 = nullptr;
 };
 
 // The window program: builds Teloran's context on the main INI file, shows

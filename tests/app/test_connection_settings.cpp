@@ -92,7 +92,21 @@ private Q_SLOTS:
     void mainIniFileFromArgumentOrBesideProgram()
     {
         QCOMPARE(mainIniFileName(u"/etc/masik.ini"_s, u"/opt/teloran"_s), u"/etc/masik.ini"_s);
-        QCOMPARE(mainIniFileName(QString(), u"/opt/teloran"_s), u"/opt/teloran/Teloran.ini"_s);
+        QCOMPARE(mainIniFileName(QString(), u"/nincs/ilyen"_s, {}), u"/nincs/ilyen/Teloran.ini"_s);
+        // Installed in /usr/bin: the user's folder, then the machine's; the
+        // file beside the program comes first when it is there.
+        TempFolder program;
+        TempFolder user;
+        TempFolder machine;
+        const QStringList folders{user.path(), machine.path()};
+        const QString beside = program.path() + u"/Teloran.ini"_s;
+        QCOMPARE(mainIniFileName(QString(), program.path(), folders), beside);
+        machine.write(u"Teloran.ini"_s, "[MAIN]\r\n");
+        QCOMPARE(mainIniFileName(QString(), program.path(), folders), machine.path() + u"/Teloran.ini"_s);
+        user.write(u"Teloran.ini"_s, "[MAIN]\r\n");
+        QCOMPARE(mainIniFileName(QString(), program.path(), folders), user.path() + u"/Teloran.ini"_s);
+        program.write(u"Teloran.ini"_s, "[MAIN]\r\n");
+        QCOMPARE(mainIniFileName(QString(), program.path(), folders), beside);
     }
 
     void connectionStringPairs()

@@ -107,6 +107,30 @@ private Q_SLOTS:
         QCOMPARE(f.form.Execute(user), int(mrCancel));
     }
 
+    // Enter in the list presses no button: the form marks none as its
+    // default, and "Új felvtel" is merely the first.
+    void enterInTheListPressesNoButton()
+    {
+        TestDatabase database(u"sqlite"_s);
+        UsersFixture f(database);
+        ModalSteps steps;
+        bool inputOpened = false;
+        steps.when<TdlUserkarb>([&steps, &inputOpened](TdlUserkarb* form) {
+            steps.when<TdlInput3>([&inputOpened](TdlInput3* input) {
+                inputOpened = true;
+                press(input, Qt::Key_Escape);
+            });
+            form->dxDBGrid1->setFocus();
+            press(form, Qt::Key_Return);
+            QVERIFY(form->isVisible());
+            // A focused button is pressed by Enter.
+            form->gmMgs1->setFocus();
+            press(form, Qt::Key_Return);
+        });
+        QCOMPARE(f.form.Execute(u"USR001"_s), int(mrCancel));
+        QVERIFY(!inputOpened);
+    }
+
     // USR002 may change only his own password; the name is shown, not editable.
     void ownPasswordOnly_data() { TestDatabase::addBackendRows(); }
     void ownPasswordOnly()

@@ -96,7 +96,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("error");
         QTest::newRow("date form") << QStringList{u"--price"_s, u"--from"_s, u"2009-01-01"_s}
-                                   << u"Hibás dátum (ÉÉÉÉ.HH.NN): 2009-01-01"_s;
+                                   << u"Hibás dátum: --from 2009-01-01 (ÉÉÉÉ.HH.NN)"_s;
+        QTest::newRow("no such day") << QStringList{u"--price"_s, u"--to"_s, u"2009.02.30"_s}
+                                     << u"Hibás dátum: --to 2009.02.30 (ÉÉÉÉ.HH.NN)"_s;
         QTest::newRow("time form") << QStringList{u"--explain"_s, u"123456"_s, u"--time"_s, u"8:00"_s}
                                    << u"Hibás időpont (ÓÓ:PP:MM): 8:00"_s;
         QTest::newRow("no installation")

@@ -3,6 +3,8 @@
 #include "common/core/ini_file.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -32,11 +34,31 @@ QString databaseTypeName(DatabaseType type)
     return QString();
 }
 
-QString mainIniFileName(const QString& firstArgument, const QString& executableFolder)
+QString mainIniFileName(const QString& firstArgument, const QString& executableFolder,
+                        const QStringList& otherFolders)
 {
     if (!firstArgument.isEmpty())
         return firstArgument;
-    return QDir(executableFolder).filePath(u"Teloran.ini"_s);
+    const QString besideProgram = QDir(executableFolder).filePath(u"Teloran.ini"_s);
+    if (QFileInfo(besideProgram).isFile())
+        return besideProgram;
+    for (const QString& folder : otherFolders) {
+        const QString candidate = QDir(folder).filePath(u"Teloran.ini"_s);
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return besideProgram;
+}
+
+QString mainIniFileName(const QString& firstArgument, const QString& executableFolder)
+{
+    return mainIniFileName(firstArgument, executableFolder, installedIniFolders());
+}
+
+QStringList installedIniFolders()
+{
+    return {QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/teloran"_s,
+            u"/etc/teloran"_s};
 }
 
 QString withTrailingSeparator(const QString& folder)

@@ -16,8 +16,15 @@ DatabaseType databaseTypeOf(const QString& typeText);
 QString databaseTypeName(DatabaseType type);
 
 // The main INI file: the first command-line argument when one is given,
-// otherwise Teloran.ini in the executable's folder.
+// otherwise Teloran.ini in the executable's folder. A program installed
+// where its folder holds no settings (/usr/bin) looks further in the folders
+// of installedIniFolders(), in their order; when none holds the file, the
+// one beside the program is named.
+QString mainIniFileName(const QString& firstArgument, const QString& executableFolder,
+                        const QStringList& otherFolders);
 QString mainIniFileName(const QString& firstArgument, const QString& executableFolder);
+// The user's own settings folder (~/.config/teloran), then the machine's (/etc/teloran).
+QStringList installedIniFolders();
 
 // The base directory is a plain prefix of file names, so it must end with a
 // separator; one is added when the setting lacks it. An empty value stays empty.

@@ -11,9 +11,12 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTabWidget>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -128,6 +131,33 @@ bool isTextType(QChar type)
     return type == u'C' || type == u'M' || type == u'N' || type == u'R';
 }
 
+// The smallest font a caption shrinks to before it wraps onto two lines.
+constexpr double kSmallestCaptionPoints = 7.0;
+
+// A caption too wide for the room before the column of the edits takes a
+// smaller font, half a point at a time, instead of being cut; a label that
+// is still too wide wraps onto a second line. The full caption stays in the
+// tool tip. Every showing starts again from the form's font, which the user
+// may have changed.
+void fitCaption(QWidget* caption, const QString& text, int room, bool canWrap)
+{
+    QFont font = caption->parentWidget()->font();
+    caption->setFont(font);
+    const auto fits = [&] { return QFontMetrics(font).horizontalAdvance(text) <= room; };
+    while (!fits() && font.pointSizeF() - 0.5 >= kSmallestCaptionPoints) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        caption->setFont(font);
+    }
+    auto* label = qobject_cast<QLabel*>(caption);
+    if (!label)
+        return;
+    const bool wrap = canWrap && !fits();
+    label->setWordWrap(wrap);
+    label->setMinimumWidth(wrap ? room : 0);
+    label->setMaximumWidth(wrap ? room : QWIDGETSIZE_MAX);
+    label->adjustSize();
+}
+
 } // namespace
 
 TdlSetup::TdlSetup(ParameterStore& store, QWidget* parent) : TdlAlap(parent), m_store(store)
@@ -239,7 +269,54 @@ void TdlSetup::placeControls()
         control->setGeometry(setupgeometry::editLeft(pageWidth, s), setupgeometry::editTop(c.row), width,
                              setupgeometry::scaled(kEditHeight, s));
     }
+    makeRoomForRows();
     m_placed = true;
+}
+
+void TdlSetup::fitCaptions()
+{
+    if (!pcSetup->currentWidget())
+        return;
+    const int pageWidth = pcSetup->currentWidget()->width();
+    const double s = ScaleFactor();
+    const int editLeft = setupgeometry::editLeft(pageWidth, s);
+    const QList<ParameterStore::Control>& controls = m_store.controls();
+    for (int i = 0; i < controls.size(); ++i) {
+        if (QLabel* label = m_labels[i]) {
+            fitCaption(label, label->text(), editLeft - setupgeometry::kControlLeft - 6, true);
+            continue;
+        }
+        auto* box = static_cast<QCheckBox*>(m_controls[i]);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const int indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).width();
+        fitCaption(box, box->text(), box->width() - indicator - 10, false);
+    }
+}
+
+// A page with more rows than the page control holds makes the form taller
+// (as far as the screen allows), the page control with it, and moves the
+// notes and buttons below it down.
+void TdlSetup::makeRoomForRows()
+{
+    int lastRow = -1;
+    for (const ParameterStore::Control& c : m_store.controls())
+        lastRow = std::max(lastRow, c.row);
+    if (lastRow < 0 || !pcSetup->currentWidget())
+        return;
+    const int needed = setupgeometry::editTop(lastRow) + setupgeometry::scaled(kEditHeight, ScaleFactor()) + 8;
+    int extra = needed - pcSetup->currentWidget()->height();
+    if (extra <= 0)
+        return;
+    if (const QScreen* display = screen()) {
+        const int room = display->availableGeometry().height() - frameGeometry().height();
+        extra = std::min(extra, std::max(room, 0));
+    }
+    setSizeWithoutRescale(QSize(width(), height() + extra));
+    pcSetup->resize(pcSetup->width(), pcSetup->height() + extra);
+    for (QWidget* below : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
+                           static_cast<QWidget*>(gmRnb1), static_cast<QWidget*>(gmMgs1)})
+        below->move(below->x(), below->y() + extra);
 }
 
 void TdlSetup::showStoreValues()
@@ -270,6 +347,7 @@ void TdlSetup::showEvent(QShowEvent* event)
     // The labels fit their text in the font the form has taken on.
     for (QLabel* label : findChildren<QLabel*>())
         label->adjustSize();
+    fitCaptions();
     if (const std::optional<int> first = m_store.firstControl())
         m_controls[*first]->setFocus(Qt::OtherFocusReason);
 }

@@ -57,6 +57,8 @@ protected:
 private:
     void build();
     void placeControls();
+    void makeRoomForRows();
+    void fitCaptions();
     void showStoreValues();
     void gmRnb1Click();
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -3,6 +3,8 @@
 #include "common/core/messages.h"
 #include "common/ui/base_form.h"
 
+#include <QKeyEvent>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -12,6 +14,9 @@ constexpr QSize kStandardSize{75, 25};
 TGomb::TGomb(QWidget* parent) : QPushButton(parent)
 {
     resize(kStandardSize);
+    // A dialog makes its first auto-default button the default one; no
+    // button of ours is, unless its form says so.
+    setAutoDefault(false);
     // Connected first, so it runs before the form's own handlers of the click.
     connect(this, &QPushButton::clicked, this, &TGomb::closeForm);
 }
@@ -25,6 +30,16 @@ void TGomb::init(const QString& caption, int modalResult)
 {
     setText(caption);
     m_modalResult = modalResult;
+}
+
+void TGomb::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 QSize TGomb::sizeHint() const

@@ -6,7 +6,10 @@
 // result closes the modal form it stands on with that result, after the
 // button's own clicked handlers have run (a handler may keep the form open by
 // setting the form's modal result back to 0). A cancel button is pressed by
-// Esc; no button is one by itself.
+// Esc; no button is one by itself. Enter presses the button that has the
+// focus; otherwise only a button its form marks as the default one
+// (setDefault) answers Enter: a form never gets a default button it did not
+// ask for (the toolkit would make the first button of a dialog one).
 class TGomb : public QPushButton {
     Q_OBJECT
 public:
@@ -23,6 +26,9 @@ public:
     // At least the standard button size, 75 x 25.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void closeForm();

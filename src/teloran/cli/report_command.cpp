@@ -67,7 +67,7 @@ Result<QDate> dayOption(const QCommandLineParser& parser, const QString& option)
     return *day;
 }
 
-Result<CallListPeriod> periodOptions(const QCommandLineParser& parser)
+Result<CallListPeriod> readPeriod(const QCommandLineParser& parser)
 {
     CallListPeriod period = CallListPeriod::all();
     std::optional<QDate> from;
@@ -92,7 +92,7 @@ Result<CallListPeriod> periodOptions(const QCommandLineParser& parser)
 Result<> readCallListOptions(const QCommandLineParser& parser, ReportRequest& request)
 {
     CallListSelection& calls = request.calls;
-    const Result<CallListPeriod> period = periodOptions(parser);
+    const Result<CallListPeriod> period = readPeriod(parser);
     if (!period)
         return std::unexpected(period.error());
     calls.period = *period;
@@ -278,6 +278,11 @@ QList<QCommandLineOption> reportCommandLineOptions()
          u"0|1"_s},
         {u"title"_s, u"A lista címe (alapértelmezés: a lista saját címe)."_s, u"szöveg"_s},
     };
+}
+
+Result<CallListPeriod> periodOptions(const QCommandLineParser& parser)
+{
+    return readPeriod(parser);
 }
 
 Result<ReportRequest> readReportRequest(const QCommandLineParser& parser)

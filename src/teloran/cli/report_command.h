@@ -41,6 +41,11 @@ struct ReportRequest {
 // The options of the mode, for the program's option list.
 QList<QCommandLineOption> reportCommandLineOptions();
 
+// --from and --to (YYYY.MM.DD, real days, the first not after the second);
+// without them every day ("0000.00.00" to "9999.99.99"). The lists and the
+// pricing read their period with it.
+Result<CallListPeriod> periodOptions(const QCommandLineParser& parser);
+
 // Reads the mode's options once --report is set; what is wrong with them is
 // a Hungarian message.
 Result<ReportRequest> readReportRequest(const QCommandLineParser& parser);

@@ -107,16 +107,6 @@ void readInstallOptions(const QCommandLineParser& parser, TeloranCommand& comman
     command.installPasswordGiven = parser.isSet(u"password"_s);
 }
 
-// A date of the pricing's range as the call table keeps it; nothing when the
-// text is not one.
-std::optional<QString> rangeDate(const QString& text)
-{
-    static const QRegularExpression form(u"^\\d{4}\\.\\d{2}\\.\\d{2}$"_s);
-    if (!form.match(text).hasMatch())
-        return std::nullopt;
-    return text;
-}
-
 // A time of day hh:mm:ss as the call table keeps it.
 bool isTimeText(const QString& text)
 {
@@ -128,14 +118,11 @@ Result<> readPricingOptions(const QCommandLineParser& parser, TeloranCommand& co
 {
     PricingSelection& selection = command.pricing;
     selection.onlyNew = !parser.isSet(u"all"_s);
-    for (const auto& [option, target] : {std::pair{u"from"_s, &selection.tol}, std::pair{u"to"_s, &selection.ig}}) {
-        if (!parser.isSet(option))
-            continue;
-        const std::optional<QString> date = rangeDate(parser.value(option));
-        if (!date)
-            return Failure(u"Hibás dátum (ÉÉÉÉ.HH.NN): "_s + parser.value(option));
-        *target = *date;
-    }
+    const Result<CallListPeriod> period = periodOptions(parser);
+    if (!period)
+        return Failure(period.error());
+    selection.tol = period->start;
+    selection.ig = period->end;
     return {};
 }
 

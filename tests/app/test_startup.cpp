@@ -9,6 +9,7 @@
 #include "test_main.h"
 
 #include <QSettings>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -91,6 +92,43 @@ private Q_SLOTS:
         QCOMPARE(dispatchTable().size(), 15);
         QCOMPARE(dispatchTable().front(), u"mpForgList1"_s);
         QCOMPARE(dispatchTable().back(), u"mpDijinit"_s);
+    }
+
+    // Every menu of the bar and every item of a menu gets a letter of its
+    // own, and the caption shows unchanged.
+    void accelerators_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("marked");
+        QStringList bar;
+        for (const MenuDefinition& menu : mainMenu())
+            bar.append(menu.caption);
+        QTest::newRow("bar") << bar
+                             << QStringList{u"&Listák"_s,       u"&Törzsek"_s, u"&Műveletek"_s,
+                                            u"&Beállítások"_s, u"&Súgó"_s,    u"&Kilépés"_s};
+        QTest::newRow("taken letters")
+            << QStringList{u"Program"_s, u"Felhasználó"_s, u"Alap  percdíjak"_s, u"Pár"_s, u"PA"_s, QString()}
+            << QStringList{u"&Program"_s, u"&Felhasználó"_s, u"&Alap  percdíjak"_s, u"P&ár"_s, u"PA"_s, QString()};
+        QTest::newRow("ampersand kept") << QStringList{u"Ki & be"_s} << QStringList{u"&Ki && be"_s};
+    }
+    void accelerators()
+    {
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, marked);
+        QCOMPARE(withAccelerators(captions), marked);
+        for (const MenuDefinition& menu : mainMenu()) {
+            QStringList items;
+            for (const MenuItemDefinition& item : menu.items)
+                items.append(item.caption);
+            QSet<QChar> letters;
+            for (const QString& caption : withAccelerators(items)) {
+                const qsizetype at = caption.indexOf(u'&');
+                QVERIFY2(at >= 0 || caption.isEmpty(), qPrintable(caption));
+                if (at >= 0)
+                    letters.insert(caption[at + 1].toLower());
+            }
+            QCOMPARE(letters.size(), items.size() - items.count(QString()));
+        }
     }
 
     void dispatcher()

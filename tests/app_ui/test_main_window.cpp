@@ -98,13 +98,13 @@ QStringList menuShown(const QMenuBar* bar)
 {
     QStringList shown;
     for (const QAction* menu : bar->actions()) {
-        shown.append(menu->objectName() + u' ' + menu->text());
+        shown.append(menu->objectName() + u' ' + menu->text().remove(u'&'));
         if (!menu->menu())
             continue;
         for (const QAction* item : menu->menu()->actions()) {
             if (item->isVisible())
                 shown.append(u"  "_s +
-                             (item->isSeparator() ? u"-"_s : item->objectName() + u' ' + item->text()));
+                             (item->isSeparator() ? u"-"_s : item->objectName() + u' ' + item->text().remove(u'&')));
         }
     }
     return shown;

@@ -302,7 +302,7 @@ private Q_SLOTS:
         ModalSteps start;
         QVERIFY(program.start(start));
         TdlAform1& main = program.windows->dlAform1();
-        QCOMPARE(main.menuAction(u"mpForgList1"_s)->text(), u"Forgalom listák "_s);
+        QCOMPARE(main.menuAction(u"mpForgList1"_s)->text(), u"&Forgalom listák "_s);
         QString calls;
         ModalSteps steps;
         steps.when<TdlLForg1>([&calls](TdlLForg1* form) {

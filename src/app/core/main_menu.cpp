@@ -34,6 +34,25 @@ const QList<MenuDefinition>& mainMenu()
     return menu;
 }
 
+QStringList withAccelerators(const QStringList& captions)
+{
+    QStringList marked;
+    QString taken;
+    for (const QString& caption : captions) {
+        QString text = QString(caption).replace(u'&', u"&&"_s);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar letter = text[i].toLower();
+            if (!letter.isLetter() || taken.contains(letter))
+                continue;
+            taken.append(letter);
+            text.insert(i, u'&');
+            break;
+        }
+        marked.append(text);
+    }
+    return marked;
+}
+
 const QStringList& dispatchTable()
 {
     static const QStringList names{

@@ -28,6 +28,12 @@ struct MenuDefinition {
 
 const QList<MenuDefinition>& mainMenu();
 
+// The captions of one menu level with their Alt-key letters: each caption
+// gets "&" before its first letter that no caption before it has taken
+// (letter case aside), so Alt and that letter open the menu or the item; a
+// caption with no free letter gets none. The shown text stays the same.
+QStringList withAccelerators(const QStringList& captions);
+
 // The names the dispatcher compares with, in its order.
 const QStringList& dispatchTable();
 

@@ -56,7 +56,7 @@ TdlNevjegy::TdlNevjegy(QWidget* parent) : TdlAlap(parent)
 {
     setObjectName(u"dlNevjegy"_s);
     setWindowTitle(u"Névjegy"_s);
-    setSizeWithoutRescale(kDesignSize - TdlMessage::kFrame, true);
+    setSizeWithoutRescale(kDesignSize - TdlMessage::kFrame);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 15, 20, 15);
@@ -80,6 +80,11 @@ TdlNevjegy::TdlNevjegy(QWidget* parent) : TdlAlap(parent)
     gmOk->setObjectName(u"gmOk"_s);
     gmOk->setCancel(true);
     layout->addWidget(gmOk, 0, Qt::AlignHCenter);
+
+    // Grows with the screen as every form does (the logo's font with it),
+    // then keeps that size.
+    FormCreate();
+    setFixedSize(size());
 }
 
 void TdlNevjegy::showEvent(QShowEvent* event)

@@ -91,24 +91,34 @@ QFrame* TdlAform1::note(const QString& name, const QString& text)
 
 void TdlAform1::buildMenu()
 {
-    for (const MenuDefinition& menu : mainMenu()) {
+    QStringList barCaptions;
+    for (const MenuDefinition& menu : mainMenu())
+        barCaptions.append(menu.caption);
+    const QStringList bar = withAccelerators(barCaptions);
+    for (qsizetype m = 0; m < mainMenu().size(); ++m) {
+        const MenuDefinition& menu = mainMenu()[m];
         if (menu.items.isEmpty()) {
             // An item of the bar itself.
-            QAction* item = MainMenu1->addAction(menu.caption);
+            QAction* item = MainMenu1->addAction(bar[m]);
             item->setObjectName(menu.name);
             m_actions.insert(menu.name, item);
             continue;
         }
-        QMenu* popup = MainMenu1->addMenu(menu.caption);
+        QMenu* popup = MainMenu1->addMenu(bar[m]);
         popup->setObjectName(menu.name);
         popup->menuAction()->setObjectName(menu.name);
         m_actions.insert(menu.name, popup->menuAction());
-        for (const MenuItemDefinition& definition : menu.items) {
+        QStringList itemCaptions;
+        for (const MenuItemDefinition& definition : menu.items)
+            itemCaptions.append(definition.caption);
+        const QStringList items = withAccelerators(itemCaptions);
+        for (qsizetype i = 0; i < menu.items.size(); ++i) {
+            const MenuItemDefinition& definition = menu.items[i];
             if (definition.name.isEmpty()) {
                 popup->addSeparator();
                 continue;
             }
-            QAction* item = popup->addAction(definition.caption);
+            QAction* item = popup->addAction(items[i]);
             item->setObjectName(definition.name);
             m_actions.insert(definition.name, item);
         }

@@ -9,6 +9,7 @@
 #include "app/ui/setup_dialog.h"
 #include "app/ui/table_form.h"
 #include "common/core/messages.h"
+#include "common/ui/program_icon.h"
 #include "import/ui/import_list_window.h"
 #include "import/ui/import_window.h"
 #include "lists/ui/call_list_form.h"
@@ -162,6 +163,7 @@ bool TeloranWindows::autostartImport()
 
 int runTeloranWindows(const QString& mainIniFileName, const QString& executableFolder)
 {
+    QApplication::setWindowIcon(programIcon(ProgramKind::Main));
     TeloranContext context(mainIniFileName, executableFolder);
     if (!context.mainIniFound()) {
         messageDialogSink()(context.openingNotices().value(0));

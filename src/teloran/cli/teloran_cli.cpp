@@ -240,7 +240,9 @@ Result<TeloranCommand> parseTeloranCommandLine(const QStringList& arguments, boo
     TeloranCommand command;
     if (parser.isSet(help)) {
         command.mode = TeloranCommand::Mode::Help;
-        command.text = parser.helpText();
+        // Read before the application exists, the parser does not know the
+        // program's name.
+        command.text = parser.helpText().replace(u"<executable_name>"_s, u"teloran"_s);
         return command;
     }
     if (parser.isSet(version)) {

@@ -6,6 +6,7 @@
 #include "import/core/import_lock.h"
 #include "recording_reporter.h"
 #include "test_database.h"
+#include "program_run.h"
 #include "test_main.h"
 
 #include <QDir>
@@ -17,20 +18,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QStringList lines;
-    QString errors;
-};
+using Run = ProgramRun;
 
 Run teloran(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(TELORAN_PROGRAM), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(),
-            QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(QStringLiteral(TELORAN_PROGRAM), arguments);
 }
 
 QByteArray collectorFile(int lines, const QString& date)

@@ -2,6 +2,7 @@
 #include "call_table.h"
 #include "common/core/ini_file.h"
 #include "test_database.h"
+#include "program_run.h"
 #include "test_main.h"
 
 #include <QProcess>
@@ -11,20 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QStringList lines;
-    QString errors;
-};
+using Run = ProgramRun;
 
 Run teloran(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(TELORAN_PROGRAM), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(),
-            QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(QStringLiteral(TELORAN_PROGRAM), arguments);
 }
 
 // The tariff of the examples: the defaults with local 10, mobile 40,

@@ -4,6 +4,7 @@
 #include "report_fixtures.h"
 #include "temp_folder.h"
 #include "test_database.h"
+#include "program_run.h"
 #include "test_main.h"
 
 #include <QDir>
@@ -15,27 +16,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QStringList lines;
-    QString errors;
-};
+using Run = ProgramRun;
 
 // The program as a scheduler runs it: no display, in a folder of its own.
 Run teloran(const QStringList& arguments, const QString& folder)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
-        environment.remove(name);
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(TELORAN_PROGRAM), arguments);
-    if (!process.waitForFinished(120000))
-        qWarning("teloran did not finish");
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(QStringLiteral(TELORAN_PROGRAM), arguments, {folder, true});
 }
 
 QStringList csvLines(const QString& file)

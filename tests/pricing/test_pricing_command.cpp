@@ -5,7 +5,6 @@
 #include "program_run.h"
 #include "test_main.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;

@@ -8,7 +8,6 @@
 #include "test_main.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 

@@ -434,7 +434,7 @@ QHash<QString, Written> writtenValues(QSqlDatabase db)
 }
 
 const QString kSelection =
-    u"select ID, hivottszam, hossz, kezdido, eszk2 from Forg where irany = 'O' and %1 and "
+    u"select ID, hivottszam, hossz, kezdido, eszk2%2 from Forg where irany = 'O' and %1 and "
     u"hossz <> '00:00:00' and kezdnap >= ? and kezdnap <= ? and osszeg = -999999 order by "
     u"kezdnap, kezdido"_s;
 
@@ -448,7 +448,9 @@ QString floorLoop(Tdm1& dm, const QHash<QString, Written>& values, bool sameWrit
     Stopwatch watch;
     QSqlQuery select(db);
     select.setForwardOnly(true);
-    select.prepare(kSelection.arg(dm.dialect().isFalse(u"belso"_s)));
+    // On the embedded database the floor, like the run, writes by row number.
+    const bool embedded = dm.databaseType() == DatabaseType::DBase;
+    select.prepare(kSelection.arg(dm.dialect().isFalse(u"belso"_s), embedded ? u", rowid"_s : QString()));
     select.addBindValue(u"0000.00.00"_s);
     select.addBindValue(u"9999.99.99"_s);
     select.exec();
@@ -464,7 +466,8 @@ QString floorLoop(Tdm1& dm, const QHash<QString, Written>& values, bool sameWrit
     while (select.next()) {
         const Written& w = values[select.value(0).toString()];
         if (sameWriter)
-            fixed.append(select.value(0).toString(), w.osszeg, w.dijalap, text(w.nev1), text(w.nev2));
+            fixed.append(select.value(0).toString(), embedded ? select.value(5).toLongLong() : 0, w.osszeg,
+                         w.dijalap, text(w.nev1), text(w.nev2));
         else
             ids.append(select.value(0).toString());
     }

@@ -55,11 +55,13 @@ Result<> readNatively(sqlite3* connection, const QString& sql, const QVariantLis
             return Failure(QString::fromUtf8(sqlite3_errmsg(connection)));
     }
     std::array<QString, 5> columns;
+    const bool withRowid = sqlite3_column_count(raw) > 5;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
         for (int c = 0; c < 5; ++c)
             assignUtf8(columns[size_t(c)], sqlite3_column_text(raw, c), sqlite3_column_bytes(raw, c));
-        each({columns[0], columns[1], columns[2], columns[3], columns[4]});
+        each({columns[0], columns[1], columns[2], columns[3], columns[4],
+              withRowid ? sqlite3_column_int64(raw, 5) : 0});
     }
     if (step != SQLITE_DONE)
         return Failure(QString::fromUtf8(sqlite3_errmsg(connection)));

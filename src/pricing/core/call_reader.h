@@ -18,10 +18,13 @@ struct SelectedCall {
     QStringView hossz;
     QStringView kezdido;
     QStringView eszk2;
+    // The embedded database's own row number when the select gives it as a
+    // sixth column (0 otherwise): the quickest way back to the row.
+    qint64 rowid = 0;
 };
 
 // Runs a select of the five columns ID, hivottszam, hossz, kezdido, eszk2
-// with its bound values and hands every row to each, in the order the
+// (and, on the embedded database, rowid) with its bound values and hands every row to each, in the order the
 // database returns them. On the embedded database it reads through the
 // database's own interface into reused buffers: the reading then costs less
 // than the pricing of the row.

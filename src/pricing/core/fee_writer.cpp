@@ -15,10 +15,12 @@
 
 using namespace Qt::StringLiterals;
 
-void PricedRows::append(QStringView id, double osszeg, double dijalap, const QString* nev1,
+void PricedRows::append(QStringView id, qint64 rowid, double osszeg, double dijalap, const QString* nev1,
                         const QString* nev2)
 {
     Row row;
+    row.rowid = rowid;
+    m_withoutRowid += rowid == 0;
     row.idStart = m_ids.size();
     for (QChar c : id) {
         // Keys are digits almost always: copied without a conversion.
@@ -76,11 +78,14 @@ void PricedRows::clear()
     m_ids.squeeze();
     m_texts.clear();
     m_textByAddress.clear();
+    m_withoutRowid = 0;
 }
 
 namespace {
 
 const QString kUpdateOne = u"update Forg set osszeg = ?, dijalap = ?, nev1 = ?, nev2 = ? where ID = ?"_s;
+const QString kUpdateOneByRowid =
+    u"update Forg set osszeg = ?, dijalap = ?, nev1 = ?, nev2 = ? where rowid = ?"_s;
 
 // One prepared update per row, through Qt: every database.
 class RowWriter : public FeeWriter {
@@ -118,11 +123,14 @@ public:
     {
         sqlite3* connection = sharedSqliteHandle(db);
         sqlite3_stmt* statement = nullptr;
-        const QByteArray sql = kUpdateOne.toUtf8();
+        // By the row number when every row knows it: no look-up in the
+        // key's index for each call.
+        const bool byRowid = rows.allHaveRowids();
+        const QByteArray sql = (byRowid ? kUpdateOneByRowid : kUpdateOne).toUtf8();
         if (!connection || sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &statement,
                                               nullptr) != SQLITE_OK)
             return nullptr;
-        auto writer = std::unique_ptr<SqliteWriter>(new SqliteWriter(connection, statement, rows));
+        auto writer = std::unique_ptr<SqliteWriter>(new SqliteWriter(connection, statement, rows, byRowid));
         writer->enlargeCache();
         return writer;
     }
@@ -138,10 +146,12 @@ public:
     {
         const QByteArray& nev1 = m_rows.textUtf8(m_rows.nev1(row));
         const QByteArray& nev2 = m_rows.textUtf8(m_rows.nev2(row));
-        const QByteArray id = m_rows.idUtf8(row);
+        const QByteArray id = m_byRowid ? QByteArray() : m_rows.idUtf8(row);
         const bool bound = sqlite3_bind_double(m_statement, 1, m_rows.osszeg(row)) == SQLITE_OK &&
                            sqlite3_bind_double(m_statement, 2, m_rows.dijalap(row)) == SQLITE_OK &&
-                           bindText(3, nev1) && bindText(4, nev2) && bindText(5, id);
+                           bindText(3, nev1) && bindText(4, nev2) &&
+                           (m_byRowid ? sqlite3_bind_int64(m_statement, 5, m_rows.rowid(row)) == SQLITE_OK
+                                      : bindText(5, id));
         const bool done = bound && sqlite3_step(m_statement) == SQLITE_DONE;
         sqlite3_reset(m_statement);
         if (!done)
@@ -151,8 +161,8 @@ public:
     Result<> flush() override { return {}; }
 
 private:
-    SqliteWriter(sqlite3* handle, sqlite3_stmt* statement, const PricedRows& rows)
-        : m_handle(handle), m_statement(statement), m_rows(rows)
+    SqliteWriter(sqlite3* handle, sqlite3_stmt* statement, const PricedRows& rows, bool byRowid)
+        : m_handle(handle), m_statement(statement), m_rows(rows), m_byRowid(byRowid)
     {
     }
     // A run's updates touch most of the call table's pages; with the
@@ -191,6 +201,7 @@ private:
     sqlite3* m_handle;
     sqlite3_stmt* m_statement;
     const PricedRows& m_rows;
+    bool m_byRowid;
     QByteArray m_cacheBefore; // the cache size to restore; empty when unchanged
 };
 

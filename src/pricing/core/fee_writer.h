@@ -19,8 +19,10 @@
 // has few, are kept once each.
 class PricedRows {
 public:
-    // text must live as long as the rows (the engine's texts do).
-    void append(QStringView id, double osszeg, double dijalap, const QString* nev1, const QString* nev2);
+    // text must live as long as the rows (the engine's texts do). rowid: the
+    // embedded database's row number, 0 when unknown.
+    void append(QStringView id, qint64 rowid, double osszeg, double dijalap, const QString* nev1,
+                const QString* nev2);
 
     qsizetype size() const { return qsizetype(m_rows.size()); }
     QByteArray idUtf8(qsizetype row) const;
@@ -29,6 +31,9 @@ public:
     double dijalap(qsizetype row) const { return m_rows[size_t(row)].dijalap; }
     int nev1(qsizetype row) const { return m_rows[size_t(row)].nev1; }
     int nev2(qsizetype row) const { return m_rows[size_t(row)].nev2; }
+    qint64 rowid(qsizetype row) const { return m_rows[size_t(row)].rowid; }
+    // Every row knows its row number.
+    bool allHaveRowids() const { return m_withoutRowid == 0; }
 
     // The distinct tariff texts, by the numbers nev1() and nev2() give.
     const QString& text(int n) const { return m_texts[size_t(n)].text; }
@@ -45,6 +50,7 @@ public:
 private:
     struct Row {
         qint64 idStart = 0;
+        qint64 rowid = 0;
         int idLength = 0;
         int nev1 = 0;
         int nev2 = 0;
@@ -62,6 +68,7 @@ private:
     QByteArray m_ids;
     std::vector<Text> m_texts;
     QHash<const QString*, int> m_textByAddress;
+    qsizetype m_withoutRowid = 0;
 };
 
 // Writes the values of priced rows into Forg by their keys, inside the

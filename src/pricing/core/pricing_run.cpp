@@ -19,9 +19,12 @@ constexpr qint64 kProgressEvery = 50;
 // calls are priced has no effect: every one is priced on its own, and all of
 // them before the first is written. Sorting by date and time instead would
 // cost the database more than the pricing does.)
-QString selectionSql(const SqlDialect& dialect, bool onlyNew)
+QString selectionSql(const SqlDialect& dialect, bool onlyNew, bool embedded)
 {
-    return u"select ID, hivottszam, hossz, kezdido, eszk2 from Forg where irany = 'O' and "_s +
+    // The embedded database also names each row's own number, by which the
+    // run writes it back.
+    return u"select ID, hivottszam, hossz, kezdido, eszk2"_s + (embedded ? u", rowid"_s : QString()) +
+           u" from Forg where irany = 'O' and "_s +
            dialect.isFalse(u"belso"_s) + u" and hossz <> '00:00:00' and kezdnap >= ? and kezdnap <= ?"_s +
            (onlyNew ? u" and osszeg = -999999"_s : QString()) + u" order by ID"_s;
 }
@@ -73,15 +76,16 @@ Result<> Dijszamolas::selectAndPrice(const PricingSelection& selection)
     if (!db)
         return Failure(db.error());
     // Every selected call is read and priced before anything is written.
-    return readSelectedCalls(*db, m_dm.databaseType(), selectionSql(m_dm.dialect(), selection.onlyNew),
+    const bool embedded = m_dm.databaseType() == DatabaseType::DBase;
+    return readSelectedCalls(*db, m_dm.databaseType(), selectionSql(m_dm.dialect(), selection.onlyNew, embedded),
                              {selection.tol, selection.ig}, [this](const SelectedCall& call) {
                                  const TariffEngine::Price price =
                                      m_engine->price(call.eszk2, call.kezdido, call.hossz, call.hivottszam);
                                  if (price.priced()) {
-                                     m_rows.append(call.id, price.fee, price.rate, price.nev1, price.nev2);
+                                     m_rows.append(call.id, call.rowid, price.fee, price.rate, price.nev1, price.nev2);
                                      ++m_counts.priced;
                                  } else {
-                                     m_rows.append(call.id, kNotPricedFee, kNoRate, price.nev1, price.nev2);
+                                     m_rows.append(call.id, call.rowid, kNotPricedFee, kNoRate, price.nev1, price.nev2);
                                      ++m_counts.failed;
                                      if (!callMinutes(call.hossz))
                                          ++m_counts.badDuration;

@@ -29,6 +29,15 @@ const QString kColumnList = u"insert into Forg (kezdnap, kezdido, hossz, cseng, 
                             u"azon1, belso, ID, eszk1, "
                             "nev1, eszk2, nev2, osszeg, importfajl) values "_s;
 
+} // namespace
+
+const QString& forgInsertPrefix()
+{
+    return kColumnList;
+}
+
+namespace {
+
 const QString kSavepoint = u"forg_batch"_s;
 
 // SQL Server names its savepoints in transaction statements and has no release.

@@ -1,6 +1,7 @@
 #include "import/core/forg_store.h"
 
 #include "app/core/sql_dialect.h"
+#include "import/core/pg_copy.h"
 #include "import/core/sqlite_batch.h"
 
 #include <QStringList>
@@ -66,6 +67,24 @@ private:
     std::unique_ptr<SqliteBatchInsert> m_single;
 };
 
+// Rows per COPY: the stream of one batch is a few hundred kilobytes.
+constexpr int kCopyRows = 4000;
+
+class CopyStore : public ForgStore {
+public:
+    explicit CopyStore(std::unique_ptr<PgCopyInsert> copy) : m_copy(std::move(copy)) {}
+    qsizetype batchRows() const override { return kCopyRows; }
+    std::expected<void, RowError> store(const ForgRows& rows) override
+    {
+        if (!m_copy->copy(rows))
+            return std::unexpected(RowError{kBatchFailed, m_copy->lastError()});
+        return {};
+    }
+
+private:
+    std::unique_ptr<PgCopyInsert> m_copy;
+};
+
 } // namespace
 
 std::unique_ptr<ForgStore> carefulForgStore(QSqlDatabase db, const SqlDialect& dialect)
@@ -80,6 +99,10 @@ std::unique_ptr<ForgStore> fastForgStore(QSqlDatabase db, const SqlDialect& dial
         auto single = SqliteBatchInsert::open(db, insertSql(1), 1, kColumns);
         if (batch && single)
             return std::make_unique<SqliteStore>(std::move(batch), std::move(single));
+    }
+    if (dialect.type() == DatabaseType::PgSql) {
+        if (auto copy = PgCopyInsert::open(db))
+            return std::make_unique<CopyStore>(std::move(copy));
     }
     return carefulForgStore(db, dialect);
 }

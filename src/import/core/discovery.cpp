@@ -2,11 +2,101 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// An entry the directory read cannot type by itself (a link, or a file
+// system that does not say) is asked about what it leads to.
+bool isOrdinaryFile(int folder, const dirent& entry)
+{
+    if (entry.d_type == DT_REG)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat st {};
+    return ::fstatat(folder, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t lowerAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// The mask of the import's files: "*" any run of characters, "?" one. A
+// plain ASCII mask is matched here against ASCII names; a mask with
+// character sets, or a name or mask with other letters, by the wildcard
+// expression Qt's folder listing uses, which folds their case as it does.
+class FileMask {
+public:
+    explicit FileMask(const QString& mask)
+        : m_mask(mask), m_simple(isAscii(mask) && !mask.contains(u'[')),
+          m_pattern(QRegularExpression::fromWildcard(mask, Qt::CaseInsensitive))
+    {
+    }
+    bool matches(const QString& name) const
+    {
+        if (m_simple && isAscii(name))
+            return matchAscii(m_mask, name);
+        return m_pattern.match(name).hasMatch();
+    }
+
+private:
+    // Backtracks only to the last "*", so it stays linear for usual masks.
+    static bool matchAscii(QStringView mask, QStringView name)
+    {
+        qsizetype m = 0, n = 0, star = -1, resume = 0;
+        while (n < name.size()) {
+            if (m < mask.size() && mask[m] == u'*') {
+                star = m++;
+                resume = n;
+            } else if (m < mask.size() &&
+                       (mask[m] == u'?' || lowerAscii(mask[m].unicode()) == lowerAscii(name[n].unicode()))) {
+                ++m;
+                ++n;
+            } else if (star >= 0) {
+                m = star + 1;
+                n = ++resume;
+            } else {
+                return false;
+            }
+        }
+        while (m < mask.size() && mask[m] == u'*')
+            ++m;
+        return m == mask.size();
+    }
+
+    QString m_mask;
+    bool m_simple;
+    QRegularExpression m_pattern;
+};
+
+// The name as it is compared without regard to letter case: for the usual
+// ASCII names their lower-case form, compared as it stands.
+QString foldedName(const QString& name)
+{
+    if (!isAscii(name))
+        return name.toCaseFolded();
+    QString folded = name;
+    for (QChar& c : folded)
+        c = QChar(lowerAscii(c.unicode()));
+    return folded;
+}
+
+} // namespace
 
 Result<QStringList> matchingFiles(const QString& folder, const QString& mask)
 {
@@ -15,15 +105,65 @@ Result<QStringList> matchingFiles(const QString& folder, const QString& mask)
         return Failure(u"Az import fájlok mappája nem található:;"_s + folder);
     if (!info.isReadable() || !info.isExecutable())
         return Failure(u"Az import fájlok mappája nem olvasható:;"_s + folder);
-    // Without QDir::CaseSensitive the mask matches names in any letter case.
-    return QDir(folder).entryList(QStringList{mask}, QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+    // One read of the folder: the names are matched before anything else is
+    // asked about an entry, so thousands of files already imported cost
+    // little. The mask matches names in any letter case; hidden entries
+    // (a leading ".") and anything but ordinary files are left out.
+    const FileMask pattern(mask);
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return Failure(u"Az import fájlok mappája nem olvasható:;"_s + folder);
+    QStringList names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (pattern.matches(name) && isOrdinaryFile(::dirfd(dir), *entry))
+            names.append(name);
+    }
+    ::closedir(dir);
+    return names;
 }
+
+namespace {
+
+// Two names in the order of the comparison without letter case; two ASCII
+// names (the usual ones) are compared here without a copy.
+int compareNames(const QString& a, bool aAscii, const QString& b, bool bAscii)
+{
+    if (!aAscii || !bAscii)
+        return a.compare(b, Qt::CaseInsensitive);
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = lowerAscii(a[i].unicode());
+        const char16_t y = lowerAscii(b[i].unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+} // namespace
 
 void sortNames(QStringList& names)
 {
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    struct Entry {
+        bool ascii;
+        QString name;
+        bool operator<(const Entry& other) const
+        {
+            return compareNames(name, ascii, other.name, other.ascii) < 0;
+        }
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(names.size()));
+    for (QString& name : names)
+        entries.push_back({isAscii(name), std::move(name)});
+    // The recorded names mostly come in the order they were read: sorted.
+    if (!std::is_sorted(entries.begin(), entries.end()))
+        std::stable_sort(entries.begin(), entries.end());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(entries[size_t(i)].name);
 }
 
 ImportFiles sortFiles(const QStringList& importedNames, const QStringList& matching)
@@ -33,10 +173,11 @@ ImportFiles sortFiles(const QStringList& importedNames, const QStringList& match
     files.imported = importedNames;
     sortNames(files.imported);
     QSet<QString> known;
+    known.reserve(importedNames.size());
     for (const QString& name : importedNames)
-        known.insert(name.toCaseFolded());
+        known.insert(foldedName(name));
     for (const QString& name : matching) {
-        if (!known.contains(name.toCaseFolded()))
+        if (!known.contains(foldedName(name)))
             files.waiting.append(name);
     }
     sortNames(files.waiting);

@@ -1,6 +1,7 @@
 #include "collector/core/record_line.h"
 
 #include "collector/core/pbx_type.h"
+#include "common/core/cp1250.h"
 #include "common/core/fields.h"
 #include "common/core/text_utils.h"
 
@@ -146,4 +147,149 @@ bool isGoodRecordLine(int outputMode, const QString& line)
         return line.startsWith(u"CSV;"_s) && line.count(u';') == 7 &&
                hasValidDate(semicolonRecordDate(line)) && !ERTC(3, line, false).endsWith(u"??");
     return false;
+}
+
+namespace {
+
+// The columns (from 0) of the fields of layout type 2 and the widths of the
+// record's fields: date parts, time, extension, trunk, number, duration.
+constexpr int kFieldEnd = 54;
+
+char byteOf(QChar c)
+{
+    const int byte = cp1250::byteOf(c);
+    return byte < 0 ? '?' : char(byte);
+}
+
+// Appends the characters of a field, then blanks up to width.
+void appendField(char*& out, QStringView field, int width)
+{
+    for (QChar c : field)
+        *out++ = byteOf(c);
+    for (qsizetype n = field.size(); n < width; ++n)
+        *out++ = ' ';
+}
+
+char zeroForBlank(char c)
+{
+    return c == ' ' ? '0' : c;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// IsValidDate of the check date "20" YY "." MM "." DD (blanks read as "0").
+bool validCheckDate(const char* record)
+{
+    const char date[10] = {'2',
+                           '0',
+                           zeroForBlank(record[6]),
+                           zeroForBlank(record[7]),
+                           '.',
+                           zeroForBlank(record[0]),
+                           zeroForBlank(record[1]),
+                           '.',
+                           zeroForBlank(record[3]),
+                           zeroForBlank(record[4])};
+    for (int i : {2, 3, 5, 6, 8, 9}) {
+        if (!isDigit(date[i]))
+            return IsValidDate(QString::fromLatin1(date, 10), false);
+    }
+    const int year = 2000 + (date[2] - '0') * 10 + (date[3] - '0');
+    const int month = (date[5] - '0') * 10 + (date[6] - '0');
+    const int day = (date[8] - '0') * 10 + (date[9] - '0');
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+} // namespace
+
+bool fixedColumnsRecord(QStringView line, FixedColumnsRecord& record)
+{
+    const QStringView fields = line.first(std::min<qsizetype>(line.size(), kFieldEnd));
+    for (QChar c : fields) {
+        if (c == u';' || c == u'\r' || c == u'\n')
+            return false;
+    }
+    const auto cutField = [&](qsizetype start, qsizetype count) {
+        return start >= fields.size() ? QStringView() : fields.mid(start, count);
+    };
+    QStringView extension = cutField(17, 4);
+    // The account written in the extension field after "*"; without one the
+    // extension loses its blanks.
+    QString account;
+    const bool hasAccount = extension.contains(u'*');
+    if (hasAccount) {
+        account = extension.toString();
+        account.remove(u'*');
+    } else {
+        while (!extension.isEmpty() && extension.front() == u' ')
+            extension = extension.mid(1);
+        while (!extension.isEmpty() && extension.back() == u' ')
+            extension.chop(1);
+    }
+
+    record.bytes.resize(82);
+    char* out = record.bytes.data();
+    appendField(out, cutField(3, 2), 0);
+    *out++ = '/';
+    appendField(out, cutField(0, 2), 0);
+    *out++ = '/';
+    appendField(out, cutField(6, 2), 0);
+    const qsizetype dateLength = out - record.bytes.data();
+    for (qsizetype n = dateLength; n < 8; ++n)
+        *out++ = ' ';
+    *out++ = ' ';
+    *out++ = ' ';
+    appendField(out, cutField(9, 7), 7);
+    *out++ = ' ';
+    if (hasAccount) {
+        *out++ = 'X';
+        appendField(out, account, 3);
+    } else {
+        appendField(out, extension, 4);
+    }
+    *out++ = ' ';
+    appendField(out, cutField(22, 2), 2);
+    *out++ = ' ';
+    appendField(out, cutField(25, 20), 36);
+    *out++ = ' ';
+    *out++ = ' ';
+    appendField(out, cutField(46, 8), 8);
+    *out++ = '"';
+    *out++ = ' ';
+    if (hasAccount)
+        appendField(out, account, 4);
+    else
+        appendField(out, u"....", 4);
+    *out++ = ' ';
+    *out++ = ' ';
+    *out++ = '\r';
+    *out++ = '\n';
+    const char* r = record.bytes.constData();
+    const char key[6] = {zeroForBlank(r[0]), zeroForBlank(r[1]), zeroForBlank(r[3]),
+                         zeroForBlank(r[4]), zeroForBlank(r[6]), zeroForBlank(r[7])};
+    std::copy(key, key + 6, record.key);
+    record.validDate = validCheckDate(r);
+    return true;
+}
+
+QString fixedWidthDisplay(const QByteArray& record)
+{
+    // The check date in place of the record's own date, then columns 9-74.
+    const char* r = record.constData();
+    const char date[10] = {'2',
+                           '0',
+                           zeroForBlank(r[6]),
+                           zeroForBlank(r[7]),
+                           '.',
+                           zeroForBlank(r[0]),
+                           zeroForBlank(r[1]),
+                           '.',
+                           zeroForBlank(r[3]),
+                           zeroForBlank(r[4])};
+    QString text = QString::fromLatin1(date, 10) + cp1250::decode(QByteArrayView(record).sliced(8, 66));
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return ascii ? text : ConvertCodePage(text, u"win"_s);
 }

@@ -5,7 +5,8 @@
 // same fixed columns and writes the same 80-column records, once with one
 // write() per record and once gathered into 64 KiB writes (with a sync per
 // record for the durable mode). Run from a folder on the real disk:
-//   build/bench/bench_collector [folder] [rounds]
+//   build/bench/bench_collector [folder] [rounds] [only]
+// ("only": run the cases whose name holds it: "type 2", "999", "sync").
 // Each case runs the given number of rounds (3 by default); the medians of
 // the rates by wall time and by processor time and their ratios are printed.
 
@@ -214,6 +215,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     const struct {
         const char* name;
         QString type;
@@ -225,6 +227,9 @@ int main(int argc, char** argv)
     out << "medians of " << rounds << " rounds, lines per second by wall time (and by processor time)"
         << Qt::endl;
     for (const auto& run : runs) {
+        const QString name = QString::fromLatin1(run.name) + (run.durable ? u" sync"_s : u" no sync"_s);
+        if (!name.contains(only))
+            continue;
         const bool configured = run.type.endsWith(u"999-01"_s);
         const QByteArray text = callText(run.lines, configured);
         Medians kalvix, perRecord, gathered;

@@ -157,6 +157,8 @@ constexpr int kFieldEnd = 54;
 
 char byteOf(QChar c)
 {
+    if (c.unicode() < 0x80)
+        return char(c.unicode());
     const int byte = cp1250::byteOf(c);
     return byte < 0 ? '?' : char(byte);
 }

@@ -4,6 +4,7 @@
 #include "collector/core/pbx_type.h"
 #include "collector/core/record_line.h"
 #include "common/core/clock.h"
+#include "common/core/cp1250.h"
 #include "common/core/ini_file.h"
 #include "common/core/messages.h"
 #include "common/core/text_utils.h"
@@ -159,9 +160,11 @@ bool CallRecordCollector::fileFixedColumns(int kind, const QString& line)
     FixedColumnsRecord record;
     if (!fixedColumnsRecord(line, record))
         return false;
-    const QLatin1StringView key(record.key, 6);
-    if (m_lastKey != key)
-        m_lastKey = key;
+    // Consecutive records mostly share their key: one text serves them all.
+    if (!std::equal(record.key, record.key + 6, m_lastKeyBytes)) {
+        std::copy(record.key, record.key + 6, m_lastKeyBytes);
+        m_lastKey = cp1250::decode(QByteArrayView(record.key, 6));
+    }
     afterWrite(m_writer.file(
         {kind, !record.validDate, std::move(record.bytes), m_lastKey, QString(), &fixedWidthDisplay}));
     return true;

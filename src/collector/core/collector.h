@@ -99,6 +99,7 @@ private:
     bool m_packets = false;
     std::optional<QDate> m_day; // the day of receipt of the packet in work
     QString m_lastKey;          // the date key of the last record, shared by the next ones
+    char m_lastKeyBytes[6] = {};
     bool m_busy = false;
     bool m_writeFailing = false;
     qint64 m_unfinishedCharacters = 0;

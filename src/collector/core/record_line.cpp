@@ -291,7 +291,10 @@ QString fixedWidthDisplay(const QByteArray& record)
                            '.',
                            zeroForBlank(r[3]),
                            zeroForBlank(r[4])};
-    QString text = QString::fromLatin1(date, 10) + cp1250::decode(QByteArrayView(record).sliced(8, 66));
-    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    char shown[76];
+    std::copy(date, date + 10, shown);
+    std::copy(r + 8, r + 74, shown + 10);
+    const QString text = cp1250::decode(QByteArrayView(shown, 76));
+    const bool ascii = std::all_of(shown, shown + 76, [](char c) { return quint8(c) < 0x80; });
     return ascii ? text : ConvertCodePage(text, u"win"_s);
 }

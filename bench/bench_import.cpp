@@ -404,18 +404,24 @@ int bulk(Bench& bench, qint64 lines, int rounds)
     ::sync();
     out << bench.backend << ", " << lines << " lines, indexes of Forg: " << indexesOfForg() << Qt::endl;
     const QString database = bench.dm->acAdatok()->databaseName();
+    const long memoryBefore = peakMemoryKiB();
     std::vector<double> floorWall, floorCpu, importWall, importCpu;
+    long importPeak = 0;
     for (int round = 1; round <= rounds; ++round) {
+        // The import first: the floor maps the whole file, which would hide
+        // the import's own memory.
+        qint64 stored = 0;
+        const Timing import = timed([&] { stored = importFile(*bench.dm, bench.folder); });
+        if (round == 1)
+            importPeak = peakMemoryKiB();
+        const QString importSummary = bench.summary();
+        bench.empty();
         qint64 floorRows = 0;
         const Timing floor = timed([&] {
             floorRows = bench.sqlite() ? sqliteFloor(database, file) : postgresFloor(file);
         });
-        const QString floorSummary = bench.summary();
-        bench.empty();
-        qint64 stored = 0;
-        const Timing import = timed([&] { stored = importFile(*bench.dm, bench.folder); });
-        if (stored != lines || floorRows != lines || bench.summary() != floorSummary)
-            qFatal("the floor and the import stored different rows: %s / %s", qPrintable(floorSummary),
+        if (stored != lines || floorRows != lines || bench.summary() != importSummary)
+            qFatal("the floor and the import stored different rows: %s / %s", qPrintable(importSummary),
                    qPrintable(bench.summary()));
         bench.empty();
         floorWall.push_back(lines / floor.wall);
@@ -430,8 +436,8 @@ int bulk(Bench& bench, qint64 lines, int rounds)
     out << "median: floor " << qRound64(median(floorWall)) << " lines/s (by processor time "
         << qRound64(median(floorCpu)) << "), import " << qRound64(median(importWall))
         << " lines/s (by processor time " << qRound64(median(importCpu)) << "), ratio "
-        << QString::number(median(importWall) / median(floorWall), 'f', 2) << "; peak memory MiB "
-        << peakMemoryKiB() / 1024 << Qt::endl;
+        << QString::number(median(importWall) / median(floorWall), 'f', 2) << "; peak memory MiB after the import "
+        << importPeak / 1024 << " (before it " << memoryBefore / 1024 << ")" << Qt::endl;
     return 0;
 }
 

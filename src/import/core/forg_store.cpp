@@ -4,6 +4,8 @@
 #include "import/core/pg_copy.h"
 #include "import/core/sqlite_batch.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -105,4 +107,68 @@ std::unique_ptr<ForgStore> fastForgStore(QSqlDatabase db, const SqlDialect& dial
             return std::make_unique<CopyStore>(std::move(copy));
     }
     return carefulForgStore(db, dialect);
+}
+
+namespace {
+
+// A collector record line with its line end.
+constexpr qint64 kRecordBytes = 82;
+// Below this many rows the indexes are kept up to date as the rows come.
+constexpr qint64 kDeferIndexesFrom = 100000;
+
+Result<QStringList> column(QSqlDatabase db, const QString& sql, int n = 0)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        return Failure(query.lastError().text());
+    QStringList values;
+    while (query.next())
+        values.append(query.value(n).toString());
+    return values;
+}
+
+} // namespace
+
+Result<DeferredIndexes> DeferredIndexes::dropFor(QSqlDatabase db, const SqlDialect& dialect, qint64 fileBytes)
+{
+    DeferredIndexes deferred;
+    deferred.m_db = db;
+    const qint64 rows = fileBytes / kRecordBytes;
+    if (dialect.type() != DatabaseType::DBase || rows < kDeferIndexesFrom)
+        return deferred;
+    // The table's size by its highest row number, which costs one lookup.
+    const auto highest = column(db, u"select max(rowid) from Forg"_s);
+    if (!highest)
+        return std::unexpected(highest.error());
+    if (highest->value(0).toLongLong() > rows)
+        return deferred;
+    // Which indexes the table has, as the database itself made them: the
+    // ones the schema defines, with whatever condition a partial one has.
+    const auto list = column(db, u"select name from pragma_index_list('Forg') where \"unique\" = 0 and origin = 'c'"_s);
+    if (!list)
+        return std::unexpected(list.error());
+    for (const QString& name : *list) {
+        QSqlQuery definition(db);
+        definition.prepare(u"select sql from sqlite_master where type = 'index' and name = ?"_s);
+        definition.addBindValue(name);
+        if (!definition.exec() || !definition.next())
+            return Failure(definition.lastError().text());
+        const QString sql = definition.value(0).toString();
+        definition.finish(); // a statement still reading would lock the table
+        QSqlQuery drop(db);
+        if (!drop.exec(u"drop index \""_s + QString(name).replace(u'"', u"\"\""_s) + u'"'))
+            return Failure(drop.lastError().text());
+        deferred.m_definitions.append(sql);
+    }
+    return deferred;
+}
+
+Result<> DeferredIndexes::rebuild()
+{
+    for (const QString& sql : std::exchange(m_definitions, {})) {
+        QSqlQuery create(m_db);
+        if (!create.exec(sql))
+            return Failure(create.lastError().text());
+    }
+    return {};
 }

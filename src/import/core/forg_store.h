@@ -3,7 +3,10 @@
 #include "import/core/forg_insert.h"
 #include "import/core/forg_rows.h"
 
+#include "common/core/result.h"
+
 #include <QSqlDatabase>
+#include <QStringList>
 
 #include <expected>
 #include <memory>
@@ -32,3 +35,22 @@ std::unique_ptr<ForgStore> fastForgStore(QSqlDatabase db, const SqlDialect& dial
 // Bound multi-row inserts through Qt, each batch in a savepoint and tried row
 // by row when it fails, so every failure names its line.
 std::unique_ptr<ForgStore> carefulForgStore(QSqlDatabase db, const SqlDialect& dialect);
+
+// A large file into the embedded database: the call table's non-unique
+// indexes are dropped for the load and built again from their own
+// definitions afterwards, inside the file's transaction (a failure rolls
+// them back with the rows). Building an index once over all rows costs far
+// less than keeping it up to date row by row, as long as the file brings at
+// least as many rows as the table holds.
+class DeferredIndexes {
+public:
+    // Drops the indexes when the file (of fileBytes) is large enough to pay
+    // for building them again; nothing when it is not, or db is no SQLite.
+    static Result<DeferredIndexes> dropFor(QSqlDatabase db, const SqlDialect& dialect, qint64 fileBytes);
+    // Builds the dropped indexes again.
+    Result<> rebuild();
+
+private:
+    QSqlDatabase m_db;
+    QStringList m_definitions; // the statements that made them
+};

@@ -350,8 +350,15 @@ Result<> Importer::storeFile(QFile& file, const QString& fullName, const QString
     const LineSource source{fullName, name, 0};
     std::expected<void, RowError> stored;
     {
+        auto indexes = DeferredIndexes::dropFor(*db, m_dm.dialect(), file.size());
+        if (!indexes)
+            return std::unexpected(indexes.error());
         const std::unique_ptr<ForgStore> fast = fastForgStore(*db, m_dm.dialect());
         stored = storeLines(file, source, *fast, m_observer, outcome);
+        if (stored) {
+            if (const auto rebuilt = indexes->rebuild(); !rebuilt)
+                stored = std::unexpected(RowError{kNoLine, rebuilt.error()});
+        }
     }
     if (!stored && stored.error().lineNumber == kBatchFailed) {
         // A batch failed as a whole. The file goes back, and is read again

@@ -65,6 +65,8 @@ private Q_SLOTS:
         QCOMPARE(files.imported, (QStringList{u"D052125A.txt"_s, u"d052225a.txt"_s}));
         QCOMPARE(files.waiting, (QStringList{u"D052325A.txt"_s, u"D052325B.txt"_s, u"D0523ZA.txt"_s}));
         QVERIFY(!sortFiles({}, {}).anyMatch);
+        // Accented letters too.
+        QCOMPARE(sortFiles({u"Dűlő.txt"_s}, {u"DŰLŐ.TXT"_s, u"Dűlő2.txt"_s}).waiting, QStringList{u"Dűlő2.txt"_s});
     }
 };
 

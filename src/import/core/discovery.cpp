@@ -6,6 +6,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
+#include <unordered_set>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,18 +86,6 @@ private:
     QRegularExpression m_pattern;
 };
 
-// The name as it is compared without regard to letter case: for the usual
-// ASCII names their lower-case form, compared as it stands.
-QString foldedName(const QString& name)
-{
-    if (!isAscii(name))
-        return name.toCaseFolded();
-    QString folded = name;
-    for (QChar& c : folded)
-        c = QChar(lowerAscii(c.unicode()));
-    return folded;
-}
-
 } // namespace
 
 Result<QStringList> matchingFiles(const QString& folder, const QString& mask)
@@ -166,18 +156,75 @@ void sortNames(QStringList& names)
         names[i] = std::move(entries[size_t(i)].name);
 }
 
+namespace {
+
+// The names recorded as imported, to be looked up without regard to letter
+// case: an ASCII name by its lower-case form, computed as it is hashed and
+// compared rather than copied; any other name by its folded form.
+class FoldedNames {
+public:
+    explicit FoldedNames(const QStringList& names)
+    {
+        m_set.reserve(size_t(names.size()));
+        for (const QString& name : names)
+            m_set.insert(key(name));
+    }
+    bool contains(const QString& name)
+    {
+        const Key probe = key(name);
+        return m_set.find(probe) != m_set.end();
+    }
+
+private:
+    struct Key {
+        QStringView text;
+        bool ascii; // compared by its lower-case form
+        char16_t at(qsizetype i) const { return ascii ? lowerAscii(text[i].unicode()) : text[i].unicode(); }
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const
+        {
+            size_t h = 14695981039346656037ull;
+            for (qsizetype i = 0; i < k.text.size(); ++i)
+                h = (h ^ k.at(i)) * 1099511628211ull;
+            return h;
+        }
+    };
+    struct Equal {
+        bool operator()(const Key& a, const Key& b) const
+        {
+            if (a.text.size() != b.text.size())
+                return false;
+            for (qsizetype i = 0; i < a.text.size(); ++i) {
+                if (a.at(i) != b.at(i))
+                    return false;
+            }
+            return true;
+        }
+    };
+    Key key(const QString& name)
+    {
+        if (isAscii(name))
+            return {name, true};
+        m_folded.push_back(name.toCaseFolded());
+        return {m_folded.back(), false};
+    }
+
+    std::deque<QString> m_folded; // the folded forms the keys look at
+    std::unordered_set<Key, Hash, Equal> m_set;
+};
+
+} // namespace
+
 ImportFiles sortFiles(const QStringList& importedNames, const QStringList& matching)
 {
     ImportFiles files;
     files.anyMatch = !matching.isEmpty();
     files.imported = importedNames;
     sortNames(files.imported);
-    QSet<QString> known;
-    known.reserve(importedNames.size());
-    for (const QString& name : importedNames)
-        known.insert(foldedName(name));
+    FoldedNames known(importedNames);
     for (const QString& name : matching) {
-        if (!known.contains(foldedName(name)))
+        if (!known.contains(name))
             files.waiting.append(name);
     }
     sortNames(files.waiting);

@@ -232,14 +232,16 @@ int main(int argc, char** argv)
             continue;
         const bool configured = run.type.endsWith(u"999-01"_s);
         const QByteArray text = callText(run.lines, configured);
+        // The floor reads the exchange's fixed columns.
+        const QByteArray fixedColumns = configured ? callText(run.lines, false) : text;
         Medians kalvix, perRecord, gathered;
         for (int round = 0; round < rounds; ++round) {
             kalvix.add(collector(root, run.type, run.durable, text, run.lines));
             if (run.durable) {
-                perRecord.add(floor(root, callText(run.lines, false), run.lines, FloorWrites::Synced));
+                perRecord.add(floor(root, fixedColumns, run.lines, FloorWrites::Synced));
             } else {
-                perRecord.add(floor(root, callText(run.lines, false), run.lines, FloorWrites::PerRecord));
-                gathered.add(floor(root, callText(run.lines, false), run.lines, FloorWrites::Gathered));
+                perRecord.add(floor(root, fixedColumns, run.lines, FloorWrites::PerRecord));
+                gathered.add(floor(root, fixedColumns, run.lines, FloorWrites::Gathered));
             }
         }
         out << run.name << (run.durable ? "  sync per record  " : "  no sync          ") << run.lines

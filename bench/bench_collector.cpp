@@ -248,7 +248,8 @@ int main(int argc, char** argv)
             << " lines" << Qt::endl;
         out << "  kalvix                  " << kalvix.text() << Qt::endl;
         out << (run.durable ? "  floor, fdatasync each   " : "  floor, write per record ") << perRecord.text()
-            << "  ratio " << QString::number(median(kalvix.wall) / median(perRecord.wall), 'f', 2) << Qt::endl;
+            << "  ratio " << QString::number(median(kalvix.wall) / median(perRecord.wall), 'f', 2)
+            << Qt::endl;
         if (!run.durable)
             out << "  floor, 64 KiB writes    " << gathered.text() << "  ratio "
                 << QString::number(median(kalvix.wall) / median(gathered.wall), 'f', 2) << Qt::endl;

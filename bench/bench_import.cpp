@@ -417,9 +417,8 @@ int bulk(Bench& bench, qint64 lines, int rounds)
         const QString importSummary = bench.summary();
         bench.empty();
         qint64 floorRows = 0;
-        const Timing floor = timed([&] {
-            floorRows = bench.sqlite() ? sqliteFloor(database, file) : postgresFloor(file);
-        });
+        const Timing floor =
+            timed([&] { floorRows = bench.sqlite() ? sqliteFloor(database, file) : postgresFloor(file); });
         if (stored != lines || floorRows != lines || bench.summary() != importSummary)
             qFatal("the floor and the import stored different rows: %s / %s", qPrintable(importSummary),
                    qPrintable(bench.summary()));
@@ -430,14 +429,15 @@ int bulk(Bench& bench, qint64 lines, int rounds)
         importCpu.push_back(lines / import.cpu);
         out << "round " << round << ": floor " << qRound64(floorWall.back()) << " lines/s (cpu "
             << qRound64(floorCpu.back()) << "), import " << qRound64(importWall.back()) << " lines/s (cpu "
-            << qRound64(importCpu.back()) << "), ratio " << QString::number(importWall.back() / floorWall.back(), 'f', 2)
-            << Qt::endl;
+            << qRound64(importCpu.back()) << "), ratio "
+            << QString::number(importWall.back() / floorWall.back(), 'f', 2) << Qt::endl;
     }
     out << "median: floor " << qRound64(median(floorWall)) << " lines/s (by processor time "
         << qRound64(median(floorCpu)) << "), import " << qRound64(median(importWall))
         << " lines/s (by processor time " << qRound64(median(importCpu)) << "), ratio "
-        << QString::number(median(importWall) / median(floorWall), 'f', 2) << "; peak memory MiB after the import "
-        << importPeak / 1024 << " (before it " << memoryBefore / 1024 << ")" << Qt::endl;
+        << QString::number(median(importWall) / median(floorWall), 'f', 2)
+        << "; peak memory MiB after the import " << importPeak / 1024 << " (before it " << memoryBefore / 1024
+        << ")" << Qt::endl;
     return 0;
 }
 

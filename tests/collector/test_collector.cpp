@@ -55,8 +55,9 @@ QMap<QString, QByteArray> recordFiles(const TempFolder& folder)
 struct FedProgram {
     FedProgram(const QString& pbxType, bool durable, const QString& text, qsizetype piece)
     {
-        folder.write(u"Kalvix.ini"_s, "[OTHER]\r\nKIND=" + pbxType.toLatin1() + "\r\nRUN=0\r\nMSG1=0\r\n"
-                                      "[SP2]\r\nPort=none\r\n");
+        folder.write(u"Kalvix.ini"_s, "[OTHER]\r\nKIND=" + pbxType.toLatin1() +
+                                          "\r\nRUN=0\r\nMSG1=0\r\n"
+                                          "[SP2]\r\nPort=none\r\n");
         CollectorProgram program(folder.path(), view,
                                  CollectorProgram::Options{CollectorProgram::Reception::None, 1, {durable}});
         if (!program.FormCreate())

@@ -42,15 +42,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, mask);
         TempFolder folder;
-        for (const QString& name : {u"D052325A.txt"_s, u"d052425a.TXT"_s, u"D052325B.txt"_s, u"E052325A.txt"_s,
-                                    u".D052525A.txt"_s, u"Dűlő.txt"_s, u"KVdata.txt"_s})
+        for (const QString& name : {u"D052325A.txt"_s, u"d052425a.TXT"_s, u"D052325B.txt"_s,
+                                    u"E052325A.txt"_s, u".D052525A.txt"_s, u"Dűlő.txt"_s, u"KVdata.txt"_s})
             folder.write(name, "x");
         QDir(folder.path()).mkdir(u"D_folder.txt"_s);
         QFile::link(folder.file(u"D052325A.txt"_s), folder.file(u"D_link.txt"_s));
         QFile::link(folder.file(u"missing"_s), folder.file(u"D_broken.txt"_s));
         QVERIFY(::mkfifo(QFile::encodeName(folder.file(u"D_pipe.txt"_s)).constData(), 0600) == 0);
         QStringList found = matchingFiles(folder.path(), mask).value();
-        QStringList listed = QDir(folder.path()).entryList(QStringList{mask}, QDir::Files | QDir::NoDotAndDotDot);
+        QStringList listed =
+            QDir(folder.path()).entryList(QStringList{mask}, QDir::Files | QDir::NoDotAndDotDot);
         sortNames(found);
         sortNames(listed);
         QCOMPARE(found, listed);
@@ -66,7 +67,8 @@ private Q_SLOTS:
         QCOMPARE(files.waiting, (QStringList{u"D052325A.txt"_s, u"D052325B.txt"_s, u"D0523ZA.txt"_s}));
         QVERIFY(!sortFiles({}, {}).anyMatch);
         // Accented letters too.
-        QCOMPARE(sortFiles({u"Dűlő.txt"_s}, {u"DŰLŐ.TXT"_s, u"Dűlő2.txt"_s}).waiting, QStringList{u"Dűlő2.txt"_s});
+        QCOMPARE(sortFiles({u"Dűlő.txt"_s}, {u"DŰLŐ.TXT"_s, u"Dűlő2.txt"_s}).waiting,
+                 QStringList{u"Dűlő2.txt"_s});
     }
 };
 

@@ -37,9 +37,22 @@ std::optional<ForgRow> rowFromBytes(const QByteArray& bytes)
 
 QStringList fieldsOf(const ForgRow& r)
 {
-    return {r.kezdnap, r.kezdido, r.hossz,  QString::number(r.cseng), r.hivoszam, r.irany,
-            r.hivottszam, r.azon1, r.belso ? u"1"_s : u"0"_s, r.id, r.eszk1, r.nev1,
-            r.eszk2, r.nev2, QString::number(r.osszeg), r.importfajl};
+    return {r.kezdnap,
+            r.kezdido,
+            r.hossz,
+            QString::number(r.cseng),
+            r.hivoszam,
+            r.irany,
+            r.hivottszam,
+            r.azon1,
+            r.belso ? u"1"_s : u"0"_s,
+            r.id,
+            r.eszk1,
+            r.nev1,
+            r.eszk2,
+            r.nev2,
+            QString::number(r.osszeg),
+            r.importfajl};
 }
 
 } // namespace
@@ -206,23 +219,29 @@ private Q_SLOTS:
         QTest::addColumn<bool>("taken");
         const auto line = [](const QString& time, const QString& number, const QString& account = u"...."_s,
                              const QString& date = u"05/23/25"_s) {
-            return cp1250::encode(collectorLine(date, time, u"201"_s, u"01"_s, number, u"00:02'25"_s, account));
+            return cp1250::encode(
+                collectorLine(date, time, u"201"_s, u"01"_s, number, u"00:02'25"_s, account));
         };
         QTest::newRow("outgoing") << line(u" 9:05DU"_s, u"06301234567"_s) << true;
         QTest::newRow("incoming, DOS letters") << line(u"12:30DE"_s, cp1250::decode("<K\xA2r\x94s>")) << true;
         QTest::newRow("noon, lower-case pm") << line(u"12:30pm"_s, u"06"_s) << true;
         QTest::newRow("hour 00 PM") << line(u"00:15PM"_s, u"06"_s) << true;
-        QTest::newRow("number past 20 characters") << line(u"07:45AM"_s, u"<1234567890123456789012>"_s) << true;
+        QTest::newRow("number past 20 characters")
+            << line(u"07:45AM"_s, u"<1234567890123456789012>"_s) << true;
         QTest::newRow("quotes in the fields") << line(u"07:45AM"_s, u"06'1\"2"_s, u"a'b"_s) << true;
         QTest::newRow("accented account") << line(u"07:45AM"_s, u"06"_s, cp1250::decode("\xE1rv")) << true;
         QTest::newRow("blank date parts") << line(u"07:45AM"_s, u"06"_s, u"...."_s, u" 5/ 3/25"_s) << true;
-        QTest::newRow("long account") << line(u"07:45AM"_s, u"06"_s).left(76) + "x123456789012345678901234 " << true;
+        QTest::newRow("long account")
+            << line(u"07:45AM"_s, u"06"_s).left(76) + "x123456789012345678901234 " << true;
         QTest::newRow("unknown marker") << line(u"07:45XY"_s, u"06"_s) << false;
         QTest::newRow("hour not digits") << line(u"a7:45AM"_s, u"06"_s) << false;
         QTest::newRow("semicolon in the number") << line(u"07:45AM"_s, u"06;12"_s) << false;
         QTest::newRow("74 characters") << line(u"07:45AM"_s, u"06"_s).left(74) << false;
         QTest::newRow("75 characters") << line(u"07:45AM"_s, u"06"_s).left(75) << true;
-        QTest::newRow("letter in the date") << line(u"07:45AM"_s, u"06"_s, u"...."_s, cp1250::decode("\xE1" "05/23/2")) << false;
+        QTest::newRow("letter in the date") << line(u"07:45AM"_s, u"06"_s, u"...."_s,
+                                                    cp1250::decode("\xE1"
+                                                                   "05/23/2"))
+                                            << false;
     }
     void bytePathGivesTheTextPathsRow()
     {

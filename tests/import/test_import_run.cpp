@@ -300,11 +300,13 @@ private Q_SLOTS:
         QByteArray content;
         for (int i = 1; i <= kLines; ++i) {
             const int number = i == kFailing ? 42 : i;
-            content += cp1250::encode(collectorLine(u"05/23/25"_s, u"09:05DE"_s, u"06"_s + QString::number(number),
-                                                    i % 1000 == 0 ? QString::number(i / 1000) : u"...."_s));
+            content +=
+                cp1250::encode(collectorLine(u"05/23/25"_s, u"09:05DE"_s, u"06"_s + QString::number(number),
+                                             i % 1000 == 0 ? QString::number(i / 1000) : u"...."_s));
         }
         f.folder.write(u"D1.txt"_s, content);
-        f.folder.write(u"D2.txt"_s, cp1250::encode(collectorLine(u"05/24/25"_s, u"10:00DE"_s, u"0633"_s, u"X1"_s)));
+        f.folder.write(u"D2.txt"_s,
+                       cp1250::encode(collectorLine(u"05/24/25"_s, u"10:00DE"_s, u"0633"_s, u"X1"_s)));
         Importer importer = f.importer();
         QVERIFY(foundWaiting(importer));
         QVERIFY(readLast(importer, ImportMode::Auto));
@@ -325,7 +327,8 @@ private Q_SLOTS:
         QCOMPARE(f.count(u"Forg"_s), kLines + 1);
         QCOMPARE(f.count(u"Kodok"_s), 2 + kLines / 1000); // "...." counts as a code too
         QCOMPARE(f.rows(u"select min(ID), max(ID) from Forg where importfajl = 'D1.txt'"_s),
-                 (QList<QStringList>{{u"000000000000000002"_s, QString::number(kLines + 1).rightJustified(18, u'0')}}));
+                 (QList<QStringList>{
+                     {u"000000000000000002"_s, QString::number(kLines + 1).rightJustified(18, u'0')}}));
         QList<QStringList> withoutTestIndex = indexes;
         withoutTestIndex.removeIf([](const QStringList& row) { return row[0] == u"test_unique_number"; });
         QCOMPARE(f.rows(indexesSql), withoutTestIndex);

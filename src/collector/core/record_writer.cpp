@@ -221,8 +221,8 @@ Result<> RecordWriter::file(Record record)
     Target& target = record.bad ? m_errors : targetOf(record.kind);
     const bool keyed = !record.bad;
     m_waitingBytes += record.bytes.size();
-    m_waiting.push_back({&target, keyed, keyed ? std::move(record.key) : QString(), std::move(record.bytes), keyed,
-                         std::move(record.display), record.makeDisplay});
+    m_waiting.push_back({&target, keyed, keyed ? std::move(record.key) : QString(), std::move(record.bytes),
+                         keyed, std::move(record.display), record.makeDisplay});
     if (m_gathering && !m_durable && m_waitingBytes < kGatheredWrite)
         return {};
     return flush();

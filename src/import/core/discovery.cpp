@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_set>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 

@@ -46,10 +46,12 @@ void ForgRows::add(const ForgRow& r, qint64 lineNumber)
     row.belso = r.belso;
     row.osszeg = r.osszeg;
     const std::pair<ForgText, const QString*> texts[] = {
-        {ForgText::Kezdnap, &r.kezdnap}, {ForgText::Kezdido, &r.kezdido},       {ForgText::Hossz, &r.hossz},
-        {ForgText::Hivoszam, &r.hivoszam}, {ForgText::Irany, &r.irany},         {ForgText::Hivottszam, &r.hivottszam},
-        {ForgText::Azon1, &r.azon1},     {ForgText::Id, &r.id},                 {ForgText::Eszk1, &r.eszk1},
-        {ForgText::Nev1, &r.nev1},       {ForgText::Eszk2, &r.eszk2},           {ForgText::Nev2, &r.nev2},
+        {ForgText::Kezdnap, &r.kezdnap},      {ForgText::Kezdido, &r.kezdido},
+        {ForgText::Hossz, &r.hossz},          {ForgText::Hivoszam, &r.hivoszam},
+        {ForgText::Irany, &r.irany},          {ForgText::Hivottszam, &r.hivottszam},
+        {ForgText::Azon1, &r.azon1},          {ForgText::Id, &r.id},
+        {ForgText::Eszk1, &r.eszk1},          {ForgText::Nev1, &r.nev1},
+        {ForgText::Eszk2, &r.eszk2},          {ForgText::Nev2, &r.nev2},
         {ForgText::Importfajl, &r.importfajl}};
     for (const auto& [column, value] : texts)
         set(column, QStringView(*value));

@@ -144,7 +144,8 @@ Result<DeferredIndexes> DeferredIndexes::dropFor(QSqlDatabase db, const SqlDiale
         return deferred;
     // Which indexes the table has, as the database itself made them: the
     // ones the schema defines, with whatever condition a partial one has.
-    const auto list = column(db, u"select name from pragma_index_list('Forg') where \"unique\" = 0 and origin = 'c'"_s);
+    const auto list =
+        column(db, u"select name from pragma_index_list('Forg') where \"unique\" = 0 and origin = 'c'"_s);
     if (!list)
         return std::unexpected(list.error());
     for (const QString& name : *list) {

@@ -61,7 +61,10 @@ public:
 
 private:
     static constexpr qsizetype kChunk = 256 * 1024;
-    static QByteArrayView withoutCr(QByteArrayView line) { return line.endsWith('\r') ? line.chopped(1) : line; }
+    static QByteArrayView withoutCr(QByteArrayView line)
+    {
+        return line.endsWith('\r') ? line.chopped(1) : line;
+    }
     // Moves the unread rest to the front (growing the buffer for a line
     // longer than it) and reads on behind it.
     void fill()
@@ -271,7 +274,7 @@ FileOutcome Importer::Import(const QString& fullName, const QString& name, Impor
 }
 
 std::expected<void, RowError> Importer::storeLines(QFile& file, const LineSource& source, ForgStore& store,
-                                                    RunObserver& observer, FileOutcome& outcome)
+                                                   RunObserver& observer, FileOutcome& outcome)
 {
     const bool collector = m_settings.type() == kImportCollector;
     LineReader reader(file);
@@ -378,7 +381,8 @@ Result<> Importer::storeFile(QFile& file, const QString& fullName, const QString
     if (!stored && stored.error().lineNumber == kNoLine)
         return std::unexpected(stored.error().text);
     if (!stored)
-        return std::unexpected(QString::number(stored.error().lineNumber) + u". sor: "_s + stored.error().text);
+        return std::unexpected(QString::number(stored.error().lineNumber) + u". sor: "_s +
+                               stored.error().text);
     QSqlQuery importok(*db);
     importok.prepare(u"insert into Importok (nev, usr, dat, ido, tip, ut) values (?, ?, ?, ?, ?, ?)"_s);
     const QDateTime now = Clock::currentDateTime();

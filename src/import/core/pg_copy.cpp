@@ -29,8 +29,9 @@ bool driverUsesOurLibpq(const QSqlDriver* driver)
     return shared;
 }
 
-const char kCopy[] = "copy Forg (kezdnap, kezdido, hossz, cseng, hivoszam, irany, hivottszam, azon1, belso, ID, "
-                     "eszk1, nev1, eszk2, nev2, osszeg, importfajl) from stdin";
+const char kCopy[] =
+    "copy Forg (kezdnap, kezdido, hossz, cseng, hivoszam, irany, hivottszam, azon1, belso, ID, "
+    "eszk1, nev1, eszk2, nev2, osszeg, importfajl) from stdin";
 
 // A text in COPY's text form: the backslash, the tab and the line ends escaped.
 void appendText(std::string& out, std::string_view text)

@@ -132,9 +132,9 @@ bool SqliteBatchInsert::exec(const ForgRows& rows, qsizetype first)
                 bindText(r, ForgText::Hossz) && sqlite3_bind_int64(m_statement, ++i, r.cseng) == SQLITE_OK &&
                 bindText(r, ForgText::Hivoszam) && bindText(r, ForgText::Irany) &&
                 bindText(r, ForgText::Hivottszam) && bindText(r, ForgText::Azon1) &&
-                sqlite3_bind_int(m_statement, ++i, r.belso ? 1 : 0) == SQLITE_OK && bindText(r, ForgText::Id) &&
-                bindText(r, ForgText::Eszk1) && bindText(r, ForgText::Nev1) && bindText(r, ForgText::Eszk2) &&
-                bindText(r, ForgText::Nev2) &&
+                sqlite3_bind_int(m_statement, ++i, r.belso ? 1 : 0) == SQLITE_OK &&
+                bindText(r, ForgText::Id) && bindText(r, ForgText::Eszk1) && bindText(r, ForgText::Nev1) &&
+                bindText(r, ForgText::Eszk2) && bindText(r, ForgText::Nev2) &&
                 sqlite3_bind_double(m_statement, ++i, double(r.osszeg)) == SQLITE_OK &&
                 bindText(r, ForgText::Importfajl);
     }

@@ -405,7 +405,7 @@ int bulk(Bench& bench, qint64 lines, int rounds)
     out << bench.backend << ", " << lines << " lines, indexes of Forg: " << indexesOfForg() << Qt::endl;
     const QString database = bench.dm->acAdatok()->databaseName();
     const long memoryBefore = peakMemoryKiB();
-    std::vector<double> floorWall, floorCpu, importWall, importCpu;
+    std::vector<double> floorWall, floorCpu, importWall, importCpu, ratios;
     long importPeak = 0;
     for (int round = 1; round <= rounds; ++round) {
         // The import first: the floor maps the whole file, which would hide
@@ -427,6 +427,7 @@ int bulk(Bench& bench, qint64 lines, int rounds)
         floorCpu.push_back(lines / floor.cpu);
         importWall.push_back(lines / import.wall);
         importCpu.push_back(lines / import.cpu);
+        ratios.push_back(importWall.back() / floorWall.back());
         out << "round " << round << ": floor " << qRound64(floorWall.back()) << " lines/s (cpu "
             << qRound64(floorCpu.back()) << "), import " << qRound64(importWall.back()) << " lines/s (cpu "
             << qRound64(importCpu.back()) << "), ratio "
@@ -436,8 +437,9 @@ int bulk(Bench& bench, qint64 lines, int rounds)
         << qRound64(median(floorCpu)) << "), import " << qRound64(median(importWall))
         << " lines/s (by processor time " << qRound64(median(importCpu)) << "), ratio "
         << QString::number(median(importWall) / median(floorWall), 'f', 2)
-        << "; peak memory MiB after the import " << importPeak / 1024 << " (before it " << memoryBefore / 1024
-        << ")" << Qt::endl;
+        << " (median of the rounds' ratios " << QString::number(median(ratios), 'f', 2)
+        << "); peak memory MiB after the import " << importPeak / 1024 << " (before it "
+        << memoryBefore / 1024 << ")" << Qt::endl;
     return 0;
 }
 

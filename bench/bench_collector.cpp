@@ -100,12 +100,9 @@ Rate collector(const QString& root, const QString& pbxType, bool durable, const 
     if (!program.FormCreate())
         qFatal("the collector did not start");
     const Rate rate = linesPerSecond(lines, [&] {
-        for (qsizetype at = 0; at < text.size(); at += kPacket) {
-            // As a reception source hands on what it read.
-            QByteArray bytes = text.mid(at, kPacket);
-            bytes.removeIf([](char c) { return c == '\0'; });
-            program.feed(cp1250::decode(bytes));
-        }
+        // As a reception source hands on what it read.
+        for (qsizetype at = 0; at < text.size(); at += kPacket)
+            program.feedReceived(text.mid(at, kPacket));
         program.FormDestroy();
     });
     if (view.defects != 0 || view.last.isEmpty())

@@ -51,9 +51,10 @@ QMap<QString, QByteArray> recordFiles(const TempFolder& folder)
     return files;
 }
 
-// A collector program fed with text in pieces of the given size.
+// A collector program fed with text in pieces of the given size: as text,
+// or as the bytes a reception source hands on.
 struct FedProgram {
-    FedProgram(const QString& pbxType, bool durable, const QString& text, qsizetype piece)
+    FedProgram(const QString& pbxType, bool durable, const QString& text, qsizetype piece, bool asBytes = false)
     {
         folder.write(u"Kalvix.ini"_s, "[OTHER]\r\nKIND=" + pbxType.toLatin1() +
                                           "\r\nRUN=0\r\nMSG1=0\r\n"
@@ -62,8 +63,12 @@ struct FedProgram {
                                  CollectorProgram::Options{CollectorProgram::Reception::None, 1, {durable}});
         if (!program.FormCreate())
             return;
-        for (qsizetype at = 0; at < text.size(); at += piece)
-            program.feed(text.mid(at, piece));
+        for (qsizetype at = 0; at < text.size(); at += piece) {
+            if (asBytes)
+                program.feedReceived(cp1250::encode(text.mid(at, piece)));
+            else
+                program.feed(text.mid(at, piece));
+        }
         program.FormDestroy();
     }
     TempFolder folder;
@@ -270,30 +275,34 @@ private Q_SLOTS:
         QVERIFY(lines[1].contains(u" 9:01AM"));
     }
 
-    // The records of a packet written together (without durability) make
-    // the very files, messages and shown records that writing each record
-    // on its own does, however the text is cut into packets. (Durable mode
-    // writes each record on its own whatever the packet.)
+    // Received bytes, taken straight into records where they can be and the
+    // records of a packet written together (without durability), make the
+    // very files, messages and shown records that text fed one character at
+    // a time does, however the bytes are cut into packets.
     void gatheredWritesMakeTheSameFiles_data()
     {
         QTest::addColumn<QString>("pbxType");
         QTest::addColumn<qsizetype>("piece");
-        QTest::newRow("fixed columns, large packets") << u"1-002-01"_s << qsizetype(16384);
-        QTest::newRow("fixed columns, small packets") << u"1-002-01"_s << qsizetype(37);
-        QTest::newRow("configured layout") << u"1-999-01"_s << qsizetype(4096);
-        QTest::newRow("configured, semicolon records") << u"1-999-02"_s << qsizetype(4096);
-        QTest::newRow("pass-through by day of receipt") << u"1-000-00"_s << qsizetype(4096);
+        QTest::addColumn<bool>("durable");
+        QTest::newRow("fixed columns, large packets") << u"1-002-01"_s << qsizetype(16384) << false;
+        QTest::newRow("fixed columns, small packets") << u"1-002-01"_s << qsizetype(37) << false;
+        QTest::newRow("fixed columns, durable") << u"1-002-01"_s << qsizetype(16384) << true;
+        QTest::newRow("configured layout") << u"1-999-01"_s << qsizetype(4096) << false;
+        QTest::newRow("configured, semicolon records") << u"1-999-02"_s << qsizetype(4096) << false;
+        QTest::newRow("pass-through by day of receipt") << u"1-000-00"_s << qsizetype(4096) << false;
     }
     void gatheredWritesMakeTheSameFiles()
     {
         QFETCH(QString, pbxType);
         QFETCH(qsizetype, piece);
+        QFETCH(bool, durable);
         FixedClock clock(QDateTime(QDate(2025, 5, 23), QTime(10, 0)));
         Clock::install(&clock);
         const QString text = mixedReception(pbxType);
         // One character at a time: no packet holds more than one record.
         const FedProgram oneByOne(pbxType, false, text, 1);
-        const FedProgram gathered(pbxType, false, text, piece);
+        // As received: whole lines of fixed columns go from the bytes into records.
+        const FedProgram gathered(pbxType, durable, text, piece, true);
         Clock::install(nullptr);
         const QMap<QString, QByteArray> expected = recordFiles(oneByOne.folder);
         QVERIFY(expected.size() >= 3);

@@ -1,6 +1,7 @@
 #include "collector/core/collector.h"
 
 #include "collector/core/layout.h"
+#include "collector/core/line_splitter.h"
 #include "collector/core/pbx_type.h"
 #include "collector/core/record_line.h"
 #include "common/core/clock.h"
@@ -82,6 +83,8 @@ void CallRecordCollector::setPackets(bool on)
 void CallRecordCollector::packetDone()
 {
     m_day.reset();
+    // Records that failed to be written wait, and are tried again here: a
+    // failure that lasts is told now.
     afterWrite(m_writer.flush());
 }
 
@@ -160,14 +163,43 @@ bool CallRecordCollector::fileFixedColumns(int kind, const QString& line)
     FixedColumnsRecord record;
     if (!fixedColumnsRecord(line, record))
         return false;
+    fileFixedRecord(kind, record);
+    afterWrite(m_writeResult);
+    return true;
+}
+
+void CallRecordCollector::fileFixedRecord(int kind, FixedColumnsRecord& record)
+{
     // Consecutive records mostly share their key: one text serves them all.
     if (!std::equal(record.key, record.key + 6, m_lastKeyBytes)) {
         std::copy(record.key, record.key + 6, m_lastKeyBytes);
         m_lastKey = cp1250::decode(QByteArrayView(record.key, 6));
     }
-    afterWrite(m_writer.file(
-        {kind, !record.validDate, std::move(record.bytes), m_lastKey, QString(), &fixedWidthDisplay}));
-    return true;
+    m_writeResult =
+        m_writer.file({kind, !record.validDate, std::move(record.bytes), m_lastKey, QString(), &fixedWidthDisplay});
+}
+
+qsizetype CallRecordCollector::takeFixedRecords(QByteArrayView bytes)
+{
+    const PbxType& type = m_parser.pbxType();
+    if (type.layoutType != kLayoutFixedColumns || type.outputMode != kOutputFixedWidth || m_busy ||
+        !m_input.empty() || !m_parser.idle() || m_parser.lineEnd() != u"\r\n")
+        return 0;
+    qsizetype taken = 0;
+    FixedColumnsRecord record;
+    while (taken < bytes.size()) {
+        const QByteArrayView rest = bytes.sliced(taken);
+        // The first CR LF, as the splitter finds it: within its 1024 bytes.
+        const QByteArrayView window = rest.first(std::min<qsizetype>(rest.size(), LineSplitter::kMaxGathered));
+        qsizetype lf = window.indexOf('\n', 1);
+        while (lf > 0 && window[lf - 1] != '\r')
+            lf = window.indexOf('\n', lf + 1);
+        if (lf < 0 || !fixedColumnsRecord(rest.first(lf + 1), record))
+            break;
+        fileFixedRecord(DataPacket, record);
+        taken += lf + 1;
+    }
+    return taken;
 }
 
 void CallRecordCollector::showWritten()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collector/core/line_parser.h"
+#include "collector/core/record_line.h"
 #include "collector/core/record_writer.h"
 #include "common/core/result.h"
 
@@ -65,6 +66,15 @@ public:
     // The packet is processed: its records are written and shown.
     void packetDone();
 
+    // The received bytes' whole lines of the exchange's fixed columns into
+    // the fixed-width record, taken straight from the bytes while nothing is
+    // pending, each as ProcessReceived would take it as a data packet (the
+    // lines are cut at CR LF, the line end in force, within 1024 bytes, as
+    // the line splitter cuts them). Stops at the first line that takes
+    // another path, and returns how many bytes it took. What was written is
+    // shown, and a write failure reported, at packetDone().
+    qsizetype takeFixedRecords(QByteArrayView bytes);
+
     // The received text is over (a connection ended, or the program ends):
     // the complete lines still pending are processed, and text that never
     // got its line end goes to the error log instead of waiting for text
@@ -88,6 +98,7 @@ private:
     void process(int kind, const QString& text);
     void fileRecord(int kind, const ParsedLine& parsed);
     bool fileFixedColumns(int kind, const QString& line);
+    void fileFixedRecord(int kind, FixedColumnsRecord& record);
     QDate dayOfReceipt();
     void showWritten();
     void fileUnfinished(const QString& text);
@@ -100,6 +111,7 @@ private:
     std::optional<QDate> m_day; // the day of receipt of the packet in work
     QString m_lastKey;          // the date key of the last record, shared by the next ones
     char m_lastKeyBytes[6] = {};
+    Result<> m_writeResult; // of the last record filed
     bool m_busy = false;
     bool m_writeFailing = false;
     qint64 m_unfinishedCharacters = 0;

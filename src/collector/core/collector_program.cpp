@@ -21,6 +21,11 @@ CollectorProgram::CollectorProgram(const QString& folder, CollectorView& view, O
     // What one read of the source gave is one packet for the collector.
     m_collector.setPackets(true);
     connect(&m_splitter, &LineSplitter::caughtUp, this, [this] { m_collector.packetDone(); });
+    // Whole lines of the exchange's fixed columns go from the received bytes
+    // straight into records while the splitter holds nothing.
+    m_splitter.setByteTaker([this](QByteArrayView bytes) {
+        return m_splitter.stopString() == m_collector.parser().lineEnd() ? m_collector.takeFixedRecords(bytes) : 0;
+    });
     for (ReceptionSource* source : std::initializer_list<ReceptionSource*>{&m_serial, &m_network}) {
         connect(source, &ReceptionSource::openChanged, this, &CollectorProgram::receptionChanged);
         connect(source, &ReceptionSource::status, this, &CollectorProgram::status);
@@ -268,6 +273,13 @@ void CollectorProgram::feedTester(const QStringList& lines)
 void CollectorProgram::feed(const QString& text)
 {
     m_splitter.feed(text);
+}
+
+void CollectorProgram::feedReceived(QByteArray bytes)
+{
+    bytes.removeIf([](char c) { return c == '\0'; });
+    if (!bytes.isEmpty())
+        m_splitter.feedBytes(bytes);
 }
 
 void CollectorProgram::takeGathered()

@@ -5,6 +5,8 @@
 #include "common/core/fields.h"
 #include "common/core/text_utils.h"
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -163,15 +165,6 @@ char byteOf(QChar c)
     return byte < 0 ? '?' : char(byte);
 }
 
-// Appends the characters of a field, then blanks up to width.
-void appendField(char*& out, QStringView field, int width)
-{
-    for (QChar c : field)
-        *out++ = byteOf(c);
-    for (qsizetype n = field.size(); n < width; ++n)
-        *out++ = ' ';
-}
-
 char zeroForBlank(char c)
 {
     return c == ' ' ? '0' : c;
@@ -207,68 +200,76 @@ bool validCheckDate(const char* record)
 
 } // namespace
 
+namespace {
+
+// Appends the bytes of a field, then blanks up to width.
+void appendField(char*& out, QByteArrayView field, qsizetype width)
+{
+    std::memcpy(out, field.data(), size_t(field.size()));
+    out += field.size();
+    for (qsizetype n = field.size(); n < width; ++n)
+        *out++ = ' ';
+}
+
+} // namespace
+
 bool fixedColumnsRecord(QStringView line, FixedColumnsRecord& record)
 {
-    const QStringView fields = line.first(std::min<qsizetype>(line.size(), kFieldEnd));
-    for (QChar c : fields) {
-        if (c == u';' || c == u'\r' || c == u'\n')
-            return false;
-    }
-    const auto cutField = [&](qsizetype start, qsizetype count) {
-        return start >= fields.size() ? QStringView() : fields.mid(start, count);
-    };
-    QStringView extension = cutField(17, 4);
+    // The line's field columns as the bytes they were received as.
+    char bytes[kFieldEnd];
+    const qsizetype size = std::min<qsizetype>(line.size(), kFieldEnd);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = byteOf(line[i]);
+    return fixedColumnsRecord(QByteArrayView(bytes, size), record);
+}
+
+bool fixedColumnsRecord(QByteArrayView line, FixedColumnsRecord& record)
+{
+    const QByteArrayView fields = line.first(std::min<qsizetype>(line.size(), kFieldEnd));
+    // A field holding one of these has a defect to report.
+    if (fields.size() < kFieldEnd || fields.contains(';') || fields.contains('\r') || fields.contains('\n'))
+        return false;
+    QByteArrayView extension = fields.sliced(17, 4);
     // The account written in the extension field after "*"; without one the
     // extension loses its blanks.
-    QString account;
-    const bool hasAccount = extension.contains(u'*');
+    char account[4];
+    qsizetype accountSize = 0;
+    const bool hasAccount = extension.contains('*');
     if (hasAccount) {
-        account = extension.toString();
-        account.remove(u'*');
+        for (char c : extension) {
+            if (c != '*')
+                account[accountSize++] = c;
+        }
     } else {
-        while (!extension.isEmpty() && extension.front() == u' ')
-            extension = extension.mid(1);
-        while (!extension.isEmpty() && extension.back() == u' ')
+        while (!extension.isEmpty() && extension.front() == ' ')
+            extension = extension.sliced(1);
+        while (!extension.isEmpty() && extension.back() == ' ')
             extension.chop(1);
     }
 
     record.bytes.resize(82);
     char* out = record.bytes.data();
-    appendField(out, cutField(3, 2), 0);
-    *out++ = '/';
-    appendField(out, cutField(0, 2), 0);
-    *out++ = '/';
-    appendField(out, cutField(6, 2), 0);
-    const qsizetype dateLength = out - record.bytes.data();
-    for (qsizetype n = dateLength; n < 8; ++n)
-        *out++ = ' ';
-    *out++ = ' ';
-    *out++ = ' ';
-    appendField(out, cutField(9, 7), 7);
+    const char* l = fields.data();
+    const char date[8] = {l[3], l[4], '/', l[0], l[1], '/', l[6], l[7]};
+    appendField(out, QByteArrayView(date, 8), 8);
+    appendField(out, "  ", 2);
+    appendField(out, fields.sliced(9, 7), 7);
     *out++ = ' ';
     if (hasAccount) {
         *out++ = 'X';
-        appendField(out, account, 3);
+        appendField(out, QByteArrayView(account, accountSize), 3);
     } else {
         appendField(out, extension, 4);
     }
     *out++ = ' ';
-    appendField(out, cutField(22, 2), 2);
+    appendField(out, fields.sliced(22, 2), 2);
     *out++ = ' ';
-    appendField(out, cutField(25, 20), 36);
-    *out++ = ' ';
-    *out++ = ' ';
-    appendField(out, cutField(46, 8), 8);
-    *out++ = '"';
-    *out++ = ' ';
-    if (hasAccount)
-        appendField(out, account, 4);
-    else
-        appendField(out, u"....", 4);
-    *out++ = ' ';
-    *out++ = ' ';
-    *out++ = '\r';
-    *out++ = '\n';
+    appendField(out, fields.sliced(25, 20), 36);
+    appendField(out, "  ", 2);
+    appendField(out, fields.sliced(46, 8), 8);
+    appendField(out, "\" ", 2);
+    appendField(out, hasAccount ? QByteArrayView(account, accountSize) : QByteArrayView("...."), 4);
+    appendField(out, "  \r\n", 4);
     const char* r = record.bytes.constData();
     const char key[6] = {zeroForBlank(r[0]), zeroForBlank(r[1]), zeroForBlank(r[3]),
                          zeroForBlank(r[4]), zeroForBlank(r[6]), zeroForBlank(r[7])};

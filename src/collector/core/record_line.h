@@ -49,6 +49,8 @@ struct FixedColumnsRecord {
     bool validDate; // the check date is a real day
 };
 bool fixedColumnsRecord(QStringView line, FixedColumnsRecord& record);
+// The same from the received bytes of the line (Windows-1250).
+bool fixedColumnsRecord(QByteArrayView line, FixedColumnsRecord& record);
 
 // displayText of a fixed-width record line from its bytes.
 QString fixedWidthDisplay(const QByteArray& record);

@@ -54,7 +54,8 @@ QMap<QString, QByteArray> recordFiles(const TempFolder& folder)
 // A collector program fed with text in pieces of the given size: as text,
 // or as the bytes a reception source hands on.
 struct FedProgram {
-    FedProgram(const QString& pbxType, bool durable, const QString& text, qsizetype piece, bool asBytes = false)
+    FedProgram(const QString& pbxType, bool durable, const QString& text, qsizetype piece,
+               bool asBytes = false)
     {
         folder.write(u"Kalvix.ini"_s, "[OTHER]\r\nKIND=" + pbxType.toLatin1() +
                                           "\r\nRUN=0\r\nMSG1=0\r\n"

@@ -175,8 +175,8 @@ void CallRecordCollector::fileFixedRecord(int kind, FixedColumnsRecord& record)
         std::copy(record.key, record.key + 6, m_lastKeyBytes);
         m_lastKey = cp1250::decode(QByteArrayView(record.key, 6));
     }
-    m_writeResult =
-        m_writer.file({kind, !record.validDate, std::move(record.bytes), m_lastKey, QString(), &fixedWidthDisplay});
+    m_writeResult = m_writer.file(
+        {kind, !record.validDate, std::move(record.bytes), m_lastKey, QString(), &fixedWidthDisplay});
 }
 
 qsizetype CallRecordCollector::takeFixedRecords(QByteArrayView bytes)
@@ -190,7 +190,8 @@ qsizetype CallRecordCollector::takeFixedRecords(QByteArrayView bytes)
     while (taken < bytes.size()) {
         const QByteArrayView rest = bytes.sliced(taken);
         // The first CR LF, as the splitter finds it: within its 1024 bytes.
-        const QByteArrayView window = rest.first(std::min<qsizetype>(rest.size(), LineSplitter::kMaxGathered));
+        const QByteArrayView window =
+            rest.first(std::min<qsizetype>(rest.size(), LineSplitter::kMaxGathered));
         qsizetype lf = window.indexOf('\n', 1);
         while (lf > 0 && window[lf - 1] != '\r')
             lf = window.indexOf('\n', lf + 1);

@@ -24,7 +24,8 @@ CollectorProgram::CollectorProgram(const QString& folder, CollectorView& view, O
     // Whole lines of the exchange's fixed columns go from the received bytes
     // straight into records while the splitter holds nothing.
     m_splitter.setByteTaker([this](QByteArrayView bytes) {
-        return m_splitter.stopString() == m_collector.parser().lineEnd() ? m_collector.takeFixedRecords(bytes) : 0;
+        return m_splitter.stopString() == m_collector.parser().lineEnd() ? m_collector.takeFixedRecords(bytes)
+                                                                         : 0;
     });
     for (ReceptionSource* source : std::initializer_list<ReceptionSource*>{&m_serial, &m_network}) {
         connect(source, &ReceptionSource::openChanged, this, &CollectorProgram::receptionChanged);

@@ -1,12 +1,82 @@
+#include "collector/core/collector_program.h"
+#include "collector/core/record_line.h"
 #include "collector_fixture.h"
 #include "common/core/fields.h"
 #include "common/core/ini_file.h"
+#include "common/core/text_utils.h"
 #include "recording_reporter.h"
 #include "test_main.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cerrno>
+
+namespace {
+
+// Received text of many days with everything that goes wrong in it: bad
+// dates, a ";" in a number (defects), account codes, DOS letters, noise that
+// never gets a line end.
+QString mixedReception(const QString& pbxType)
+{
+    const bool configured = pbxType.contains(u"999"_s);
+    QString text;
+    for (int i = 0; i < 3000; ++i) {
+        const int day = 1 + (i / 400) % 28;
+        QString date = QString::asprintf("%02d/05/25", day);
+        if (i % 97 == 5)
+            date = u"30/02/25"_s;
+        const QString time = configured ? QString::asprintf("%02d:%02dpm", 1 + i % 12, i % 60)
+                                        : QString::asprintf("%2d:%02dPM", 1 + i % 12, i % 60);
+        QString number = u"0630"_s + QString::number(100000 + i);
+        if (i % 131 == 7)
+            number.insert(3, u';');
+        if (i % 50 == 9)
+            number = cp1250::decode("<K\xA2r\x94s>");
+        text += tdaLine(date, time, i % 7 == 3 ? u"*12"_s : u"201"_s, number);
+        if (i % 1000 == 500)
+            text += QString(1500, u'#');
+    }
+    return text + u"23/05/25 09:0"_s;
+}
+
+// Every file a collector left in its folder, but its settings and lock.
+QMap<QString, QByteArray> recordFiles(const TempFolder& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : folder.names()) {
+        if (name.startsWith(u"D"_s) || name.startsWith(u"E"_s) || name.startsWith(u"KV"_s))
+            files.insert(name, folder.read(name));
+    }
+    return files;
+}
+
+// A collector program fed with text in pieces of the given size: as text,
+// or as the bytes a reception source hands on.
+struct FedProgram {
+    FedProgram(const QString& pbxType, bool durable, const QString& text, qsizetype piece,
+               bool asBytes = false)
+    {
+        folder.write(u"Kalvix.ini"_s, "[OTHER]\r\nKIND=" + pbxType.toLatin1() +
+                                          "\r\nRUN=0\r\nMSG1=0\r\n"
+                                          "[SP2]\r\nPort=none\r\n");
+        CollectorProgram program(folder.path(), view,
+                                 CollectorProgram::Options{CollectorProgram::Reception::None, 1, {durable}});
+        if (!program.FormCreate())
+            return;
+        for (qsizetype at = 0; at < text.size(); at += piece) {
+            if (asBytes)
+                program.feedReceived(cp1250::encode(text.mid(at, piece)));
+            else
+                program.feed(text.mid(at, piece));
+        }
+        program.FormDestroy();
+    }
+    TempFolder folder;
+    RecordingView view;
+};
+
+} // namespace
 
 class TestCollector : public QObject {
     Q_OBJECT
@@ -204,6 +274,81 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines[0].contains(u" 9:00AM"));
         QVERIFY(lines[1].contains(u" 9:01AM"));
+    }
+
+    // Received bytes, taken straight into records where they can be and the
+    // records of a packet written together (without durability), make the
+    // very files, messages and shown records that text fed one character at
+    // a time does, however the bytes are cut into packets.
+    void gatheredWritesMakeTheSameFiles_data()
+    {
+        QTest::addColumn<QString>("pbxType");
+        QTest::addColumn<qsizetype>("piece");
+        QTest::addColumn<bool>("durable");
+        QTest::newRow("fixed columns, large packets") << u"1-002-01"_s << qsizetype(16384) << false;
+        QTest::newRow("fixed columns, small packets") << u"1-002-01"_s << qsizetype(37) << false;
+        QTest::newRow("fixed columns, durable") << u"1-002-01"_s << qsizetype(16384) << true;
+        QTest::newRow("configured layout") << u"1-999-01"_s << qsizetype(4096) << false;
+        QTest::newRow("configured, semicolon records") << u"1-999-02"_s << qsizetype(4096) << false;
+        QTest::newRow("pass-through by day of receipt") << u"1-000-00"_s << qsizetype(4096) << false;
+    }
+    void gatheredWritesMakeTheSameFiles()
+    {
+        QFETCH(QString, pbxType);
+        QFETCH(qsizetype, piece);
+        QFETCH(bool, durable);
+        FixedClock clock(QDateTime(QDate(2025, 5, 23), QTime(10, 0)));
+        Clock::install(&clock);
+        const QString text = mixedReception(pbxType);
+        // One character at a time: no packet holds more than one record.
+        const FedProgram oneByOne(pbxType, false, text, 1);
+        // As received: whole lines of fixed columns go from the bytes into records.
+        const FedProgram gathered(pbxType, durable, text, piece, true);
+        Clock::install(nullptr);
+        const QMap<QString, QByteArray> expected = recordFiles(oneByOne.folder);
+        QVERIFY(expected.size() >= 3);
+        QCOMPARE(recordFiles(gathered.folder).keys(), expected.keys());
+        for (auto file = expected.cbegin(); file != expected.cend(); ++file)
+            QVERIFY2(recordFiles(gathered.folder).value(file.key()) == file.value(), qPrintable(file.key()));
+        QCOMPARE(gathered.view.errors, oneByOne.view.errors);
+        QCOMPARE(gathered.view.records, oneByOne.view.records);
+    }
+
+    // The exchange's fixed columns made straight into the record's bytes give
+    // the record, key, date check and shown text of the general path, for
+    // chosen lines and lines damaged at random; lines with defects are left
+    // to the general path.
+    void fixedColumnsRecordIsTheGeneralRecord()
+    {
+        LineParser parser;
+        parser.setPbxType(PbxType::fromCode(u"1-002-01"_s));
+        const QDate day(2025, 5, 23);
+        const QString base = tdaLine(u"23/05/25"_s, u" 9:05PM"_s, u"*12"_s, u"06301234567"_s);
+        const QString alphabet = u" 0123456789*/;:'\r\nap.#"_s + cp1250::decode("\xA2\x94\x81\xE1\xF5");
+        QRandomGenerator random(15);
+        int taken = 0;
+        for (int n = 0; n < 20000; ++n) {
+            QString line = base;
+            for (int changes = random.bounded(0, 4); changes > 0; --changes)
+                line[random.bounded(54)] = alphabet[random.bounded(alphabet.size())];
+            if (n % 5 == 0)
+                line = line.left(random.bounded(10, 54)) + u"\r\n"_s;
+            const ParsedLine parsed = parser.parse(line);
+            FixedColumnsRecord fast;
+            const bool takenFast = fixedColumnsRecord(line, fast);
+            const QString fields = line.left(54);
+            QCOMPARE(takenFast, !fields.contains(u';') && !fields.contains(u'\r') && !fields.contains(u'\n'));
+            if (!takenFast)
+                continue;
+            QVERIFY(parsed.defects.isEmpty());
+            ++taken;
+            const RecordLine record = buildRecordLine(kOutputFixedWidth, parsed, day);
+            QCOMPARE(fast.bytes, cp1250::encode(record.text + u"\r\n"_s));
+            QCOMPARE(cp1250::decode(QByteArrayView(fast.key, 6)), record.date.key);
+            QCOMPARE(fast.validDate, !parsed.bad && IsValidDate(record.date.checkDate, false));
+            QCOMPARE(fixedWidthDisplay(fast.bytes), displayText(kOutputFixedWidth, record));
+        }
+        QVERIFY(taken > 10000);
     }
 };
 

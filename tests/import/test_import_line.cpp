@@ -1,7 +1,10 @@
 #include "common/core/cp1250.h"
+#include "common/core/text_utils.h"
+#include "import/core/collector_line_bytes.h"
 #include "import/core/import_line.h"
 #include "test_main.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +22,38 @@ QString collectorLine(const QString& date, const QString& time, const QString& e
 }
 
 const LineSource source{u"/imp/D052325A.txt"_s, u"D052325A.txt"_s, 7};
+
+// The row the byte path makes of a line, as text; none when it leaves the
+// line to the text path.
+std::optional<ForgRow> rowFromBytes(const QByteArray& bytes)
+{
+    ForgRows rows;
+    if (!addRegularCollectorLine(bytes, rows, 7))
+        return std::nullopt;
+    ForgRow row = rows.toForgRow(rows.row(0));
+    row.importfajl = source.name;
+    return row;
+}
+
+QStringList fieldsOf(const ForgRow& r)
+{
+    return {r.kezdnap,
+            r.kezdido,
+            r.hossz,
+            QString::number(r.cseng),
+            r.hivoszam,
+            r.irany,
+            r.hivottszam,
+            r.azon1,
+            r.belso ? u"1"_s : u"0"_s,
+            r.id,
+            r.eszk1,
+            r.nev1,
+            r.eszk2,
+            r.nev2,
+            QString::number(r.osszeg),
+            r.importfajl};
+}
 
 } // namespace
 
@@ -173,6 +208,98 @@ private Q_SLOTS:
         QCOMPARE(
             parsed.defects.first(),
             (Notice{u"ERTC funkció - Nincs 7. pozíció:;2009.01.05 10:20:30;00:00:05;x;202;I;0612"_s, u'B'}));
+    }
+
+    // The byte path takes a regular line exactly as the text path does, and
+    // leaves every line it cannot take so to the text path: checked on
+    // chosen lines and on many lines damaged at random.
+    void bytePathGivesTheTextPathsRow_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("taken");
+        const auto line = [](const QString& time, const QString& number, const QString& account = u"...."_s,
+                             const QString& date = u"05/23/25"_s) {
+            return cp1250::encode(
+                collectorLine(date, time, u"201"_s, u"01"_s, number, u"00:02'25"_s, account));
+        };
+        QTest::newRow("outgoing") << line(u" 9:05DU"_s, u"06301234567"_s) << true;
+        QTest::newRow("incoming, DOS letters") << line(u"12:30DE"_s, cp1250::decode("<K\xA2r\x94s>")) << true;
+        QTest::newRow("noon, lower-case pm") << line(u"12:30pm"_s, u"06"_s) << true;
+        QTest::newRow("hour 00 PM") << line(u"00:15PM"_s, u"06"_s) << true;
+        QTest::newRow("number past 20 characters")
+            << line(u"07:45AM"_s, u"<1234567890123456789012>"_s) << true;
+        QTest::newRow("quotes in the fields") << line(u"07:45AM"_s, u"06'1\"2"_s, u"a'b"_s) << true;
+        QTest::newRow("accented account") << line(u"07:45AM"_s, u"06"_s, cp1250::decode("\xE1rv")) << true;
+        QTest::newRow("blank date parts") << line(u"07:45AM"_s, u"06"_s, u"...."_s, u" 5/ 3/25"_s) << true;
+        QTest::newRow("long account")
+            << line(u"07:45AM"_s, u"06"_s).left(76) + "x123456789012345678901234 " << true;
+        QTest::newRow("unknown marker") << line(u"07:45XY"_s, u"06"_s) << false;
+        QTest::newRow("hour not digits") << line(u"a7:45AM"_s, u"06"_s) << false;
+        QTest::newRow("semicolon in the number") << line(u"07:45AM"_s, u"06;12"_s) << false;
+        QTest::newRow("74 characters") << line(u"07:45AM"_s, u"06"_s).left(74) << false;
+        QTest::newRow("75 characters") << line(u"07:45AM"_s, u"06"_s).left(75) << true;
+        QTest::newRow("letter in the date") << line(u"07:45AM"_s, u"06"_s, u"...."_s,
+                                                    cp1250::decode("\xE1"
+                                                                   "05/23/2"))
+                                            << false;
+    }
+    void bytePathGivesTheTextPathsRow()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, taken);
+        const std::optional<ForgRow> fromBytes = rowFromBytes(line);
+        QCOMPARE(fromBytes.has_value(), taken);
+        const ImportedLine parsed = parseCollectorLine(cp1250::decode(line), source);
+        QVERIFY(parsed.row);
+        if (taken) {
+            QVERIFY(parsed.defects.isEmpty());
+            QCOMPARE(fieldsOf(*fromBytes), fieldsOf(*parsed.row));
+        }
+    }
+    void bytePathOnDamagedLines()
+    {
+        QRandomGenerator random(15);
+        const QByteArray base = cp1250::encode(collectorLine(u"05/23/25"_s, u"09:05DU"_s, u"*12"_s, u"01"_s,
+                                                             u"<06301234567>"_s, u"00:02'25"_s, u"1234"_s));
+        const QByteArray alphabet = QByteArray(" ;:'\"<>*0123456789aAdDuUpPmMeE\t\r") + "\x81\xA2\xE1\xFF";
+        int taken = 0;
+        for (int n = 0; n < 20000; ++n) {
+            QByteArray line = base.left(70 + random.bounded(base.size() - 69));
+            for (int changes = random.bounded(1, 5); changes > 0; --changes)
+                line[random.bounded(line.size())] = alphabet[random.bounded(alphabet.size())];
+            const std::optional<ForgRow> fromBytes = rowFromBytes(line);
+            if (!fromBytes)
+                continue;
+            ++taken;
+            const ImportedLine parsed = parseCollectorLine(cp1250::decode(line), source);
+            QVERIFY2(parsed.row && parsed.defects.isEmpty(), line.constData());
+            QCOMPARE(fieldsOf(*fromBytes), fieldsOf(*parsed.row));
+        }
+        QVERIFY(taken > 5000);
+    }
+
+    // The running key counts as AddToNumber does, from any last key.
+    void runningKey_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::newRow("empty table") << u"000000000000000000"_s;
+        QTest::newRow("carry") << u"000000000000000099"_s;
+        QTest::newRow("width grows") << u"99"_s;
+        QTest::newRow("not a number") << u"abc"_s;
+        QTest::newRow("blanks in front") << u"   7"_s;
+        QTest::newRow("negative") << u"-3"_s;
+        QTest::newRow("longer than a number") << QString(40, u'1');
+    }
+    void runningKey()
+    {
+        QFETCH(QString, last);
+        RunningKey key(last);
+        QString expected = last;
+        for (int i = 0; i < 120; ++i) {
+            expected = AddToNumber(expected, 1);
+            const std::string_view next = key.next();
+            QCOMPARE(QString::fromUtf8(next.data(), qsizetype(next.size())), expected);
+        }
     }
 };
 

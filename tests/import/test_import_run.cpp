@@ -274,6 +274,66 @@ private Q_SLOTS:
         QCOMPARE(f.count(u"Importok"_s), 0);
     }
 
+    // A large file whose row fails in the middle leaves nothing behind (rows,
+    // secret codes, Importok; on the embedded database the indexes it drops
+    // for the load stay), names the line, and does not stop the next file;
+    // the file is read whole once the cause is gone, with every index.
+    void largeFileFailingInTheMiddle_data() { TestDatabase::addBackendRows(); }
+    void largeFileFailingInTheMiddle()
+    {
+        OPEN_TEST_DATABASE(database);
+        ImportFixture f(database);
+        RecordingReporter reporter;
+        f.settings.accountCodes = true;
+        auto query = f.dm->qrMuv();
+        QVERIFY(query->exec(u"create unique index test_unique_number on Forg (hivottszam)"_s));
+        // Large enough on the embedded database to have its indexes built
+        // after the load; many COPY batches on PostgreSQL.
+        const int kLines = database.type() == DatabaseType::DBase ? 120000 : 30000;
+        const int kFailing = kLines * 4 / 5 + 17;
+        const QString indexesSql = database.type() == DatabaseType::DBase
+                                       ? u"select name from sqlite_master where type = 'index' and "
+                                         "tbl_name = 'Forg' order by name"_s
+                                       : u"select indexname from pg_indexes where tablename = 'forg' "
+                                         "order by indexname"_s;
+        const QList<QStringList> indexes = f.rows(indexesSql);
+        QByteArray content;
+        for (int i = 1; i <= kLines; ++i) {
+            const int number = i == kFailing ? 42 : i;
+            content +=
+                cp1250::encode(collectorLine(u"05/23/25"_s, u"09:05DE"_s, u"06"_s + QString::number(number),
+                                             i % 1000 == 0 ? QString::number(i / 1000) : u"...."_s));
+        }
+        f.folder.write(u"D1.txt"_s, content);
+        f.folder.write(u"D2.txt"_s,
+                       cp1250::encode(collectorLine(u"05/24/25"_s, u"10:00DE"_s, u"0633"_s, u"X1"_s)));
+        Importer importer = f.importer();
+        QVERIFY(foundWaiting(importer));
+        QVERIFY(readLast(importer, ImportMode::Auto));
+        const FileOutcome failed = importer.outcomes()[0];
+        QVERIFY(!failed.read);
+        QVERIFY2(failed.error.startsWith(QString::number(kFailing) + u". sor: "_s), qPrintable(failed.error));
+        QCOMPARE(reporter.messages.size(), 1);
+        QCOMPARE(f.rows(u"select hivottszam, azon1, importfajl from Forg"_s),
+                 (QList<QStringList>{{u"0633"_s, u"A0001"_s, u"D2.txt"_s}}));
+        QCOMPARE(f.rows(u"select nev from Importok"_s), QList<QStringList>{{u"D2.txt"_s}});
+        QCOMPARE(f.count(u"Kodok"_s), 1);
+        QCOMPARE(f.rows(indexesSql), indexes);
+
+        QVERIFY(query->exec(u"drop index test_unique_number"_s));
+        Importer next = f.importer();
+        QVERIFY(foundWaiting(next));
+        QVERIFY(readLast(next, ImportMode::Auto));
+        QCOMPARE(f.count(u"Forg"_s), kLines + 1);
+        QCOMPARE(f.count(u"Kodok"_s), 2 + kLines / 1000); // "...." counts as a code too
+        QCOMPARE(f.rows(u"select min(ID), max(ID) from Forg where importfajl = 'D1.txt'"_s),
+                 (QList<QStringList>{
+                     {u"000000000000000002"_s, QString::number(kLines + 1).rightJustified(18, u'0')}}));
+        QList<QStringList> withoutTestIndex = indexes;
+        withoutTestIndex.removeIf([](const QStringList& row) { return row[0] == u"test_unique_number"; });
+        QCOMPARE(f.rows(indexesSql), withoutTestIndex);
+    }
+
     void refusalsAndMessages_data() { TestDatabase::addBackendRows(); }
     void refusalsAndMessages()
     {

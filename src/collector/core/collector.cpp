@@ -1,8 +1,11 @@
 #include "collector/core/collector.h"
 
 #include "collector/core/layout.h"
+#include "collector/core/line_splitter.h"
+#include "collector/core/pbx_type.h"
 #include "collector/core/record_line.h"
 #include "common/core/clock.h"
+#include "common/core/cp1250.h"
 #include "common/core/ini_file.h"
 #include "common/core/messages.h"
 #include "common/core/text_utils.h"
@@ -69,6 +72,31 @@ void CallRecordCollector::processPendingLines()
         ProcessReceived(DataPacket, QString());
 }
 
+void CallRecordCollector::setPackets(bool on)
+{
+    m_packets = on;
+    m_writer.setGathering(on);
+    if (!on)
+        packetDone();
+}
+
+void CallRecordCollector::packetDone()
+{
+    m_day.reset();
+    // Records that failed to be written wait, and are tried again here: a
+    // failure that lasts is told now.
+    afterWrite(m_writer.flush());
+}
+
+QDate CallRecordCollector::dayOfReceipt()
+{
+    if (!m_packets)
+        return Clock::today();
+    if (!m_day)
+        m_day = Clock::today();
+    return *m_day;
+}
+
 void CallRecordCollector::endOfText()
 {
     // In order with received text that waits while a message is shown.
@@ -84,10 +112,15 @@ void CallRecordCollector::process(int kind, const QString& text)
         return;
     }
     if (const std::optional<QString> line = m_parser.takeLine(text)) {
-        const ParsedLine parsed = m_parser.parse(*line);
-        for (const QString& defect : parsed.defects)
-            m_view.ShowLineError(defect);
-        fileRecord(kind, parsed);
+        if (!fileFixedColumns(kind, *line)) {
+            const ParsedLine parsed = m_parser.parse(*line);
+            // Records gathered before go first, so the list keeps its order.
+            if (!parsed.defects.isEmpty() && m_writer.waitingCount() > 0)
+                afterWrite(m_writer.flush());
+            for (const QString& defect : parsed.defects)
+                m_view.ShowLineError(defect);
+            fileRecord(kind, parsed);
+        }
     }
     // Discarded text that ends no line goes on at once instead of being held
     // until a line end comes (which may be never): time and memory stay
@@ -109,7 +142,7 @@ void CallRecordCollector::fileUnfinished(const QString& text)
 void CallRecordCollector::fileRecord(int kind, const ParsedLine& parsed)
 {
     const int mode = m_parser.pbxType().outputMode;
-    const RecordLine record = buildRecordLine(mode, parsed, Clock::today());
+    const RecordLine record = buildRecordLine(mode, parsed, dayOfReceipt());
     const bool bad = parsed.bad || !IsValidDate(record.date.checkDate, false);
     // Pass-through lines keep the PBX's own line end. A record line that only
     // holds the line end inside (a line end cut into a field) still gets one,
@@ -119,12 +152,70 @@ void CallRecordCollector::fileRecord(int kind, const ParsedLine& parsed)
     afterWrite(m_writer.file(kind, bad, text, record.date.key, display));
 }
 
+// The exchange's fixed columns into the fixed-width record, the usual case,
+// straight from the line's characters into the record's bytes; false when
+// the line takes the general path.
+bool CallRecordCollector::fileFixedColumns(int kind, const QString& line)
+{
+    const PbxType& type = m_parser.pbxType();
+    if (type.layoutType != kLayoutFixedColumns || type.outputMode != kOutputFixedWidth)
+        return false;
+    FixedColumnsRecord record;
+    if (!fixedColumnsRecord(line, record))
+        return false;
+    fileFixedRecord(kind, record);
+    afterWrite(m_writeResult);
+    return true;
+}
+
+void CallRecordCollector::fileFixedRecord(int kind, FixedColumnsRecord& record)
+{
+    // Consecutive records mostly share their key: one text serves them all.
+    if (!std::equal(record.key, record.key + 6, m_lastKeyBytes)) {
+        std::copy(record.key, record.key + 6, m_lastKeyBytes);
+        m_lastKey = cp1250::decode(QByteArrayView(record.key, 6));
+    }
+    m_writeResult = m_writer.file(
+        {kind, !record.validDate, std::move(record.bytes), m_lastKey, QString(), &fixedWidthDisplay});
+}
+
+qsizetype CallRecordCollector::takeFixedRecords(QByteArrayView bytes)
+{
+    const PbxType& type = m_parser.pbxType();
+    if (type.layoutType != kLayoutFixedColumns || type.outputMode != kOutputFixedWidth || m_busy ||
+        !m_input.empty() || !m_parser.idle() || m_parser.lineEnd() != u"\r\n")
+        return 0;
+    qsizetype taken = 0;
+    FixedColumnsRecord record;
+    while (taken < bytes.size()) {
+        const QByteArrayView rest = bytes.sliced(taken);
+        // The first CR LF, as the splitter finds it: within its 1024 bytes.
+        const QByteArrayView window =
+            rest.first(std::min<qsizetype>(rest.size(), LineSplitter::kMaxGathered));
+        qsizetype lf = window.indexOf('\n', 1);
+        while (lf > 0 && window[lf - 1] != '\r')
+            lf = window.indexOf('\n', lf + 1);
+        if (lf < 0 || !fixedColumnsRecord(rest.first(lf + 1), record))
+            break;
+        fileFixedRecord(DataPacket, record);
+        taken += lf + 1;
+    }
+    return taken;
+}
+
+void CallRecordCollector::showWritten()
+{
+    for (const QString& shown : m_writer.takeShown(m_view.recordsKept()))
+        m_view.ShowRecord(shown);
+}
+
 void CallRecordCollector::afterWrite(const Result<>& result)
 {
-    for (const QString& shown : m_writer.takeShown())
-        m_view.ShowRecord(shown);
+    showWritten();
     if (result) {
-        m_writeFailing = false;
+        // Records gathered behind a failure are not written yet either.
+        if (m_writer.waitingCount() == 0)
+            m_writeFailing = false;
         return;
     }
     m_view.ShowLineError(result.error());
@@ -141,6 +232,7 @@ void CallRecordCollector::afterWrite(const Result<>& result)
 bool CallRecordCollector::close()
 {
     endOfText();
+    packetDone();
     const QStringList unwritten = m_writer.close();
     if (!unwritten.isEmpty()) {
         // Standard error (a service's journal) keeps them exactly, one a line,

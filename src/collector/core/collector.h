@@ -1,12 +1,16 @@
 #pragma once
 
 #include "collector/core/line_parser.h"
+#include "collector/core/record_line.h"
 #include "collector/core/record_writer.h"
 #include "common/core/result.h"
 
 #include <QString>
 
+#include <QDate>
+
 #include <deque>
+#include <optional>
 #include <utility>
 
 class IniFile;
@@ -20,6 +24,9 @@ public:
     virtual void ShowLineError(const QString& text) = 0;
     // The displayed text of a good record that was written.
     virtual void ShowRecord(const QString& text) = 0;
+    // How many of the last lines the view keeps (-1: every line counts):
+    // of many records written at once only the ones it keeps are shown.
+    virtual qsizetype recordsKept() const { return -1; }
 };
 
 // Received PBX text in, record files out: assembles lines, parses them by the
@@ -51,6 +58,23 @@ public:
     // Processes the complete lines that are still pending, one by one.
     void processPendingLines();
 
+    // Received text comes in packets (what one read of the port or the
+    // connection gave). With packets on, the day of receipt is read once per
+    // packet, and without durability the records of a packet are gathered
+    // and written together; packetDone() must then follow every packet.
+    void setPackets(bool on);
+    // The packet is processed: its records are written and shown.
+    void packetDone();
+
+    // The received bytes' whole lines of the exchange's fixed columns into
+    // the fixed-width record, taken straight from the bytes while nothing is
+    // pending, each as ProcessReceived would take it as a data packet (the
+    // lines are cut at CR LF, the line end in force, within 1024 bytes, as
+    // the line splitter cuts them). Stops at the first line that takes
+    // another path, and returns how many bytes it took. What was written is
+    // shown, and a write failure reported, at packetDone().
+    qsizetype takeFixedRecords(QByteArrayView bytes);
+
     // The received text is over (a connection ended, or the program ends):
     // the complete lines still pending are processed, and text that never
     // got its line end goes to the error log instead of waiting for text
@@ -73,12 +97,21 @@ private:
 
     void process(int kind, const QString& text);
     void fileRecord(int kind, const ParsedLine& parsed);
+    bool fileFixedColumns(int kind, const QString& line);
+    void fileFixedRecord(int kind, FixedColumnsRecord& record);
+    QDate dayOfReceipt();
+    void showWritten();
     void fileUnfinished(const QString& text);
     void afterWrite(const Result<>& result);
 
     LineParser m_parser;
     RecordWriter m_writer;
     CollectorView& m_view;
+    bool m_packets = false;
+    std::optional<QDate> m_day; // the day of receipt of the packet in work
+    QString m_lastKey;          // the date key of the last record, shared by the next ones
+    char m_lastKeyBytes[6] = {};
+    Result<> m_writeResult; // of the last record filed
     bool m_busy = false;
     bool m_writeFailing = false;
     qint64 m_unfinishedCharacters = 0;

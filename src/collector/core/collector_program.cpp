@@ -18,6 +18,15 @@ CollectorProgram::CollectorProgram(const QString& folder, CollectorView& view, O
             [this](const QString& text) { processPacket(CallRecordCollector::DataPacket, text); });
     connect(&m_splitter, &LineSplitter::discard, this,
             [this](const QString& text) { processPacket(CallRecordCollector::Discarded, text); });
+    // What one read of the source gave is one packet for the collector.
+    m_collector.setPackets(true);
+    connect(&m_splitter, &LineSplitter::caughtUp, this, [this] { m_collector.packetDone(); });
+    // Whole lines of the exchange's fixed columns go from the received bytes
+    // straight into records while the splitter holds nothing.
+    m_splitter.setByteTaker([this](QByteArrayView bytes) {
+        return m_splitter.stopString() == m_collector.parser().lineEnd() ? m_collector.takeFixedRecords(bytes)
+                                                                         : 0;
+    });
     for (ReceptionSource* source : std::initializer_list<ReceptionSource*>{&m_serial, &m_network}) {
         connect(source, &ReceptionSource::openChanged, this, &CollectorProgram::receptionChanged);
         connect(source, &ReceptionSource::status, this, &CollectorProgram::status);
@@ -259,11 +268,19 @@ void CollectorProgram::feedTester(const QStringList& lines)
     if (lines.isEmpty() || m_collector.parser().pbxType().variant != 1)
         return;
     processPacket(CallRecordCollector::DataPacket, testerText(lines, m_collector.parser().lineEnd()));
+    m_collector.packetDone();
 }
 
 void CollectorProgram::feed(const QString& text)
 {
     m_splitter.feed(text);
+}
+
+void CollectorProgram::feedReceived(QByteArray bytes)
+{
+    bytes.removeIf([](char c) { return c == '\0'; });
+    if (!bytes.isEmpty())
+        m_splitter.feedBytes(bytes);
 }
 
 void CollectorProgram::takeGathered()
@@ -273,6 +290,7 @@ void CollectorProgram::takeGathered()
     const QString gathered = m_splitter.takeGathered();
     if (!gathered.isEmpty())
         processPacket(CallRecordCollector::DataPacket, gathered);
+    m_collector.packetDone();
 }
 
 void CollectorProgram::streamEnded()

@@ -90,6 +90,8 @@ public:
     void feedTester(const QStringList& lines);
     // Text from another source (a file): cut by the line splitter as received text is.
     void feed(const QString& text);
+    // Bytes as a reception source hands them on (null bytes are dropped).
+    void feedReceived(QByteArray bytes);
 
     // The end: stores "RUN" as the port is, closes the port, and closes the
     // working files into their dated files. False when some record could not

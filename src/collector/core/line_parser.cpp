@@ -359,6 +359,15 @@ std::optional<QString> LineParser::takeLine(const QString& text)
 {
     QString incoming = text;
     dropClosingLineEnd(incoming);
+    // The usual case: nothing pending, and the text is one line (the line
+    // splitter hands on one line at a time): the line is the text itself.
+    if (m_head == m_buffer.size() && !m_lineEnd.isEmpty() && incoming.endsWith(m_lineEnd) &&
+        incoming.indexOf(m_lineEnd) == incoming.size() - m_lineEnd.size()) {
+        m_buffer.clear();
+        m_head = 0;
+        m_clean = 0;
+        return incoming;
+    }
     // The taken part goes once it outweighs what is left, so that appending
     // stays cheap and the buffer never holds more than twice the pending text.
     if (m_head > 0 && m_head >= m_buffer.size() - m_head) {

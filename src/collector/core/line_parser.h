@@ -48,6 +48,8 @@ public:
     // the text taken in, however the text is cut into pieces.
     std::optional<QString> takeLine(const QString& text);
     bool hasCompleteLine() const;
+    // Nothing pending, and no line end of earlier text awaited.
+    bool idle() const { return m_head == m_buffer.size() && m_closing.isEmpty(); }
     QString remainder() const;
     QString takeRemainder();
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 // Cuts received text into the pieces the parser takes: each piece up to and
 // including the stop string (the line end in force). Text that gathers to
@@ -25,6 +28,14 @@ public:
     // Adds received text; raises packet and discard for every piece it completes.
     void feed(const QString& text);
 
+    // Received bytes (Windows-1250). While the splitter holds no text and the
+    // stop string is CR LF, the byte taker (when one is set) may take whole
+    // pieces from their front itself, exactly as they would have been raised;
+    // what it leaves is cut as text, a line at a time. caughtUp follows.
+    using ByteTaker = std::function<qsizetype(QByteArrayView bytes)>;
+    void setByteTaker(ByteTaker taker) { m_taker = std::move(taker); }
+    void feedBytes(const QByteArray& bytes);
+
     // Text gathered since the last piece.
     QString gathered() const;
     QString takeGathered();
@@ -43,6 +54,9 @@ Q_SIGNALS:
     void caughtUp();
 
 private:
+    // Gathers text and cuts the pieces it completes; false when a receiver
+    // is still at work (the text then waits for its loop).
+    bool cut(const QString& text);
     bool emitNext();
 
     QString m_stop;
@@ -53,4 +67,9 @@ private:
     qsizetype m_head = 0;
     qsizetype m_clean = 0;
     bool m_emitting = false;
+    ByteTaker m_taker;
+    // Received bytes still to be taken, from m_byteHead on.
+    QByteArray m_bytes;
+    qsizetype m_byteHead = 0;
+    bool m_draining = false;
 };

@@ -12,5 +12,5 @@ void ReceptionSource::receive(QByteArray bytes)
 {
     bytes.removeIf([](char c) { return c == '\0'; });
     if (!bytes.isEmpty())
-        m_splitter->feed(cp1250::decode(bytes));
+        m_splitter->feedBytes(bytes);
 }

@@ -34,6 +34,27 @@ RecordLine buildRecordLine(int outputMode, const ParsedLine& parsed, const QDate
 // What the last-calls list shows of a good record.
 QString displayText(int outputMode, const RecordLine& record);
 
+// ---- Layout type 2 into the fixed-width record, on bytes ----
+
+// The record of a line of layout type 2 in output mode 1 (the exchange's
+// fixed columns into the 80-column record), made straight from the line's
+// characters into the record's bytes, CR LF included: the same record, date
+// key and date check that cutting the fields, building the line and keying
+// it give. Only for a line whose field columns hold no ";", CR or LF (such
+// a line has defects to report, and takes the general path): false then,
+// and nothing is made.
+struct FixedColumnsRecord {
+    QByteArray bytes;
+    char key[6];    // MMDDYY
+    bool validDate; // the check date is a real day
+};
+bool fixedColumnsRecord(QStringView line, FixedColumnsRecord& record);
+// The same from the received bytes of the line (Windows-1250).
+bool fixedColumnsRecord(QByteArrayView line, FixedColumnsRecord& record);
+
+// displayText of a fixed-width record line from its bytes.
+QString fixedWidthDisplay(const QByteArray& record);
+
 // ---- Records an earlier run left in a working file ----
 
 // The date key of the last record of the good-record file, in the form the

@@ -17,7 +17,7 @@ QString datedFileLetters(int index)
 }
 
 RecordWriter::RecordWriter(const QString& folder, Options options)
-    : m_folder(QDir(folder).absolutePath()),
+    : m_folder(QDir(folder).absolutePath()), m_durable(options.durable),
       m_data{WorkingFile(m_folder + u"/KVdata.txt"_s, options.durable), u"D"_s, {}, {}, 0, false},
       m_errors{WorkingFile(m_folder + u"/KVerrs.txt"_s, options.durable), u"E"_s, {}, {}, 0, false}
 {
@@ -142,52 +142,96 @@ Result<> RecordWriter::RotateFile(int kind, const QString& key)
     // From here on the records are in the dated file only; the working file
     // starts afresh with no key.
     target.key.clear();
-    if (const Result<> synced = syncFolderStep(m_folder); !synced)
-        return synced;
+    // Without durability nothing else waits for the disk either.
+    if (m_durable) {
+        if (const Result<> synced = syncFolderStep(m_folder); !synced)
+            return synced;
+    }
     return target.file.open();
 }
 
-Result<> RecordWriter::writeOne(const Waiting& record)
+namespace {
+
+// Up to this many bytes of gathered records go in one write.
+constexpr qsizetype kGatheredWrite = 64 * 1024;
+
+} // namespace
+
+// Writes the records at the front of the queue that go to one file without
+// a change of date key between them: all in one write when gathering, else
+// the first one alone. They leave the queue only once they are written.
+Result<> RecordWriter::writeRun()
 {
     if (const Result<> settled = settleTornTails(); !settled)
         return settled;
-    Target& target = *record.target;
+    const Waiting& first = m_waiting.front();
+    Target& target = *first.target;
     if (const Result<> opened = target.file.open(); !opened)
         return opened;
-    if (record.keyed && !target.key.isEmpty() && target.key != record.key) {
+    if (first.keyed && !target.key.isEmpty() && target.key != first.key) {
         if (const Result<> rotated = RotateFile(&target == &m_data ? DataPacket : Discarded, target.key);
             !rotated)
             return rotated;
     }
-    if (const Result<> written = target.file.append(cp1250::encode(record.text)); !written)
-        return written;
     // The key names what the working file holds, so it changes only once the
-    // record is there: a dated file is never made of an empty working file.
-    if (record.keyed)
-        target.key = record.key;
-    if (record.display)
-        m_shown.append(*record.display);
+    // records are there: a dated file is never made of an empty working file.
+    QString key = target.key;
+    qsizetype count = 0;
+    m_run.clear();
+    for (const Waiting& record : m_waiting) {
+        const bool keyChanges = record.keyed && !key.isEmpty() && key != record.key;
+        if (count > 0 && (!m_gathering || m_durable || record.target != &target || keyChanges ||
+                          m_run.size() + record.bytes.size() > kGatheredWrite))
+            break;
+        m_run += record.bytes;
+        if (record.keyed)
+            key = record.key;
+        ++count;
+    }
+    if (const Result<> written = target.file.append(m_run); !written)
+        return written;
+    target.key = key;
+    for (; count > 0; --count) {
+        Waiting& record = m_waiting.front();
+        m_waitingBytes -= record.bytes.size();
+        if (record.shown)
+            m_shown.push_back({std::move(record.display), std::move(record.bytes), record.makeDisplay});
+        m_waiting.pop_front();
+    }
     return {};
 }
 
 Result<> RecordWriter::flush()
 {
     while (!m_waiting.empty()) {
-        if (const Result<> written = writeOne(m_waiting.front()); !written)
+        if (const Result<> written = writeRun(); !written)
             return written;
-        m_waiting.pop_front();
     }
+    m_waitingBytes = 0;
     return {};
+}
+
+void RecordWriter::setGathering(bool on)
+{
+    m_gathering = on;
+}
+
+Result<> RecordWriter::file(Record record)
+{
+    Target& target = record.bad ? m_errors : targetOf(record.kind);
+    const bool keyed = !record.bad;
+    m_waitingBytes += record.bytes.size();
+    m_waiting.push_back({&target, keyed, keyed ? std::move(record.key) : QString(), std::move(record.bytes),
+                         keyed, std::move(record.display), record.makeDisplay});
+    if (m_gathering && !m_durable && m_waitingBytes < kGatheredWrite)
+        return {};
+    return flush();
 }
 
 Result<> RecordWriter::file(int kind, bool bad, const QString& text, const QString& key,
                             const QString& display)
 {
-    if (bad)
-        m_waiting.push_back({&m_errors, false, {}, text, std::nullopt});
-    else
-        m_waiting.push_back({&targetOf(kind), true, key, text, display});
-    return flush();
+    return file(Record{kind, bad, cp1250::encode(text), key, display, nullptr});
 }
 
 QStringList RecordWriter::close()
@@ -203,8 +247,9 @@ QStringList RecordWriter::close()
     }
     QStringList unwritten;
     for (const Waiting& record : m_waiting)
-        unwritten.append(record.text);
+        unwritten.append(cp1250::decode(record.bytes));
     m_waiting.clear();
+    m_waitingBytes = 0;
     return unwritten;
 }
 
@@ -213,9 +258,17 @@ void RecordWriter::abandon()
     m_data.file.abandon();
     m_errors.file.abandon();
     m_waiting.clear();
+    m_waitingBytes = 0;
 }
 
-QStringList RecordWriter::takeShown()
+QStringList RecordWriter::takeShown(qsizetype kept)
 {
-    return std::exchange(m_shown, QStringList());
+    QStringList texts;
+    const size_t from = kept < 0 ? 0 : m_shown.size() - std::min(m_shown.size(), size_t(kept));
+    for (size_t i = from; i < m_shown.size(); ++i) {
+        Shown& shown = m_shown[i];
+        texts.append(shown.makeDisplay ? shown.makeDisplay(shown.bytes) : std::move(shown.display));
+    }
+    m_shown.clear();
+    return texts;
 }

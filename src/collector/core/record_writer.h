@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Files the records in the collector's folder: good records of received data
 // in "KVdata.txt", bad records and discarded data in "KVerrs.txt". When the
@@ -20,7 +21,9 @@
 // No record is lost: every record is on the disk before the next one is
 // taken (durable mode), and a record that cannot be written (full disk,
 // folder not writable) waits in memory, in order, until a later attempt
-// succeeds.
+// succeeds. Without durability the records of one received packet may be
+// gathered and written together (in order, whole records only) when the
+// packet is done.
 class RecordWriter {
 public:
     enum Kind { DataPacket = 1, Discarded = 2 };
@@ -52,11 +55,29 @@ public:
     };
     Result<> takeUpLeftovers(const Leftovers& leftovers);
 
+    // What the window shows of a good record, made from its bytes only when
+    // the record is to be shown.
+    using DisplayMaker = QString (*)(const QByteArray& bytes);
+
     // One record: a bad one goes to the error log; a good one of kind 1 to
     // the data file, of kind 2 to the error log, each under its date key.
-    // text is written exactly as given, line end included; display is what
-    // the window shows of a good record once it is written.
+    // bytes are written exactly as given, line end included; display (or
+    // makeDisplay) is what the window shows of a good record once written.
+    struct Record {
+        int kind = DataPacket;
+        bool bad = false;
+        QByteArray bytes;
+        QString key;
+        QString display;
+        DisplayMaker makeDisplay = nullptr;
+    };
+    Result<> file(Record record);
     Result<> file(int kind, bool bad, const QString& text, const QString& key, const QString& display);
+
+    // While gathering (durability off), records wait until flush() or until
+    // 64 KiB of them wait, and are then written with as few writes as the
+    // files and date keys allow. Durable records are always written at once.
+    void setGathering(bool on);
 
     // Writes the records that are still waiting, oldest first.
     Result<> flush();
@@ -76,8 +97,9 @@ public:
     const QString& dataKey() const { return m_data.key; }
     const QString& errorKey() const { return m_errors.key; }
 
-    // Good records shown since the last call (for the window's list).
-    QStringList takeShown();
+    // Good records shown since the last call (for the window's list); with
+    // kept >= 0 only the texts of the last kept of them are made.
+    QStringList takeShown(qsizetype kept = -1);
 
 private:
     struct Target {
@@ -94,21 +116,32 @@ private:
         Target* target;
         bool keyed;
         QString key;
-        QString text;
-        std::optional<QString> display;
+        QByteArray bytes;
+        bool shown;
+        QString display;
+        DisplayMaker makeDisplay;
+    };
+    struct Shown {
+        QString display;
+        QByteArray bytes;
+        DisplayMaker makeDisplay;
     };
 
     Target& targetOf(int kind) { return kind == DataPacket ? m_data : m_errors; }
     Result<> readLeftover(Target& target, int kind, const Leftovers& leftovers);
     Result<> settleTornTails();
-    Result<> writeOne(const Waiting& record);
+    Result<> writeRun();
     QString datedName(const Target& target, const QString& key, int index) const;
 
     QString m_folder;
+    bool m_durable;
+    bool m_gathering = false;
+    qsizetype m_waitingBytes = 0;
+    QByteArray m_run; // the bytes of one write, kept from write to write
     Target m_data;
     Target m_errors;
     std::deque<Waiting> m_waiting;
-    QStringList m_shown;
+    std::vector<Shown> m_shown;
 };
 
 // The letters of the n-th dated file of a key: "A" .. "Z", then "ZA" .. "ZZ",

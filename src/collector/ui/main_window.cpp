@@ -207,6 +207,12 @@ void TdlAform1::ShowRecord(const QString& text)
     addLine(text);
 }
 
+// Of many records written at once the list keeps the last lines only.
+qsizetype TdlAform1::recordsKept() const
+{
+    return LastCallsList::kMaxLines;
+}
+
 void TdlAform1::addLine(const QString& text)
 {
     // With the tester open the list is what the user typed there.

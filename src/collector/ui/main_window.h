@@ -61,6 +61,7 @@ public:
 
     void ShowLineError(const QString& text) override;
     void ShowRecord(const QString& text) override;
+    qsizetype recordsKept() const override;
 
     // The panels' look from the port's state: the raised panel is the one
     // that can be pressed. The line under the list tells the source's state.

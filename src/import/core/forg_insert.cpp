@@ -29,6 +29,15 @@ const QString kColumnList = u"insert into Forg (kezdnap, kezdido, hossz, cseng, 
                             u"azon1, belso, ID, eszk1, "
                             "nev1, eszk2, nev2, osszeg, importfajl) values "_s;
 
+} // namespace
+
+const QString& forgInsertPrefix()
+{
+    return kColumnList;
+}
+
+namespace {
+
 const QString kSavepoint = u"forg_batch"_s;
 
 // SQL Server names its savepoints in transaction statements and has no release.
@@ -153,8 +162,14 @@ std::expected<void, RowError> ForgInserter::findFailingRow()
         m_singlePrepared = prepare(m_single, 1);
     for (const Pending& pending : m_pending) {
         bind(m_single, 0, pending.row);
-        if (!m_singlePrepared || !m_single.exec())
-            return std::unexpected(RowError{pending.lineNumber, m_single.lastError().text()});
+        if (!m_singlePrepared || !m_single.exec()) {
+            const RowError error{pending.lineNumber, m_single.lastError().text()};
+            // Back to before the batch, so the transaction can still free the
+            // prepared statements (PostgreSQL refuses every statement, their
+            // release too, after a failure until the transaction ends).
+            savepoint(u"rollback"_s);
+            return std::unexpected(error);
+        }
     }
     savepoint(u"release"_s);
     m_pending.clear();

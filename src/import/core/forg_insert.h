@@ -13,11 +13,19 @@
 class SqlDialect;
 class SqliteBatchInsert;
 
+// "insert into Forg (the sixteen columns) values ", the start of every
+// statement that stores call rows.
+const QString& forgInsertPrefix();
+
 // Why a row could not be stored.
 struct RowError {
     qint64 lineNumber = 0;
     QString text;
 };
+// The line numbers of a failure that names no line: a batch that failed as
+// a whole, and a failure before the first line.
+inline constexpr qint64 kBatchFailed = 0;
+inline constexpr qint64 kNoLine = -1;
 
 // Stores call rows in the current transaction, many rows per statement, so a
 // database server is asked once per batch rather than once per line. A

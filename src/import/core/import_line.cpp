@@ -72,37 +72,71 @@ QString twentyFourHourTime(const QString& field, QList<Notice>& defects)
 
 namespace {
 
-bool digitsAt(QStringView text, std::initializer_list<int> positions)
+// The character code at a position of a text or of its UTF-8 bytes; the
+// checks below look only for ASCII digits and signs, which both hold alike.
+char16_t codeAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
+char16_t codeAt(std::string_view text, size_t i)
+{
+    return char16_t(static_cast<unsigned char>(text[i]));
+}
+
+template <typename View> bool digitsAt(View text, std::initializer_list<int> positions)
 {
     for (int p : positions) {
-        if (text[p] < u'0' || text[p] > u'9')
+        if (codeAt(text, p) < u'0' || codeAt(text, p) > u'9')
             return false;
     }
     return true;
 }
 
-int numberAt(QStringView text, int position, int length)
+template <typename View> int numberAt(View text, int position, int length)
 {
     int value = 0;
     for (int i = position; i < position + length; ++i)
-        value = value * 10 + (text[i].unicode() - u'0');
+        value = value * 10 + (codeAt(text, i) - u'0');
     return value;
+}
+
+template <typename View> bool isCallDateIn(View text)
+{
+    if (text.size() != 10 || codeAt(text, 4) != u'.' || codeAt(text, 7) != u'.' ||
+        !digitsAt(text, {0, 1, 2, 3, 5, 6, 8, 9}))
+        return false;
+    return QDate::isValid(numberAt(text, 0, 4), numberAt(text, 5, 2), numberAt(text, 8, 2));
+}
+
+template <typename View> bool isTimeOfDayIn(View text)
+{
+    if (text.size() != 8 || codeAt(text, 2) != u':' || codeAt(text, 5) != u':' ||
+        !digitsAt(text, {0, 1, 3, 4, 6, 7}))
+        return false;
+    return numberAt(text, 0, 2) < 24 && numberAt(text, 3, 2) < 60 && numberAt(text, 6, 2) < 60;
 }
 
 } // namespace
 
 bool isCallDate(QStringView text)
 {
-    if (text.size() != 10 || text[4] != u'.' || text[7] != u'.' || !digitsAt(text, {0, 1, 2, 3, 5, 6, 8, 9}))
-        return false;
-    return QDate::isValid(numberAt(text, 0, 4), numberAt(text, 5, 2), numberAt(text, 8, 2));
+    return isCallDateIn(text);
+}
+
+bool isCallDate(std::string_view utf8)
+{
+    return isCallDateIn(utf8);
 }
 
 bool isTimeOfDay(QStringView text)
 {
-    if (text.size() != 8 || text[2] != u':' || text[5] != u':' || !digitsAt(text, {0, 1, 3, 4, 6, 7}))
-        return false;
-    return numberAt(text, 0, 2) < 24 && numberAt(text, 3, 2) < 60 && numberAt(text, 6, 2) < 60;
+    return isTimeOfDayIn(text);
+}
+
+bool isTimeOfDay(std::string_view utf8)
+{
+    return isTimeOfDayIn(utf8);
 }
 
 ImportedLine parseCollectorLine(const QString& line, const LineSource& source)

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string_view>
 
 // One row of the call table, as the import writes it.
 struct ForgRow {
@@ -63,6 +64,8 @@ ImportedLine parseCollectorLine(const QString& line, const LineSource& source);
 // time of day hh:mm:ss.
 bool isCallDate(QStringView text);
 bool isTimeOfDay(QStringView text);
+bool isCallDate(std::string_view utf8);
+bool isTimeOfDay(std::string_view utf8);
 
 // A line of a delimited file: 15 fields separated by ";" or ",". Missing
 // fields get a message each and are stored empty; a ring time that is not a

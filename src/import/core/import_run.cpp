@@ -6,12 +6,15 @@
 #include "common/core/clock.h"
 #include "common/core/cp1250.h"
 #include "common/core/text_utils.h"
-#include "import/core/forg_insert.h"
+#include "import/core/collector_line_bytes.h"
+#include "import/core/forg_store.h"
 #include "import/core/import_lock.h"
 
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -27,26 +30,72 @@ QString queryError(const QSqlQuery& query)
     return query.lastError().text();
 }
 
-// Reads text lines one at a time, so memory stays flat whatever the file's size.
+// Reads the lines of a file as bytes through a buffer that is kept, so
+// memory stays flat whatever the file's size. A line ends at LF; one CR
+// before it goes with the line end.
 class LineReader {
 public:
-    explicit LineReader(QFile& file) : m_file(file) {}
-    bool next(QString& line)
+    explicit LineReader(QFile& file) : m_file(file) { m_buffer.resize(kChunk); }
+    bool next(QByteArrayView& line)
     {
-        if (m_file.atEnd())
-            return false;
-        QByteArray bytes = m_file.readLine();
-        if (bytes.endsWith('\n'))
-            bytes.chop(1);
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
-        line = cp1250::decode(bytes);
-        return true;
+        for (;;) {
+            const char* start = m_buffer.constData() + m_head;
+            const qsizetype available = m_tail - m_head;
+            if (const void* lf = std::memchr(start, '\n', size_t(available))) {
+                const qsizetype length = static_cast<const char*>(lf) - start;
+                m_head += length + 1;
+                line = withoutCr(QByteArrayView(start, length));
+                return true;
+            }
+            if (m_atEnd) {
+                if (available == 0)
+                    return false;
+                m_head = m_tail;
+                line = withoutCr(QByteArrayView(start, available));
+                return true;
+            }
+            fill();
+        }
     }
+    bool failed() const { return m_failed; }
 
 private:
+    static constexpr qsizetype kChunk = 256 * 1024;
+    static QByteArrayView withoutCr(QByteArrayView line)
+    {
+        return line.endsWith('\r') ? line.chopped(1) : line;
+    }
+    // Moves the unread rest to the front (growing the buffer for a line
+    // longer than it) and reads on behind it.
+    void fill()
+    {
+        const qsizetype rest = m_tail - m_head;
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_head, size_t(rest));
+        m_head = 0;
+        m_tail = rest;
+        if (m_buffer.size() - m_tail < kChunk / 2)
+            m_buffer.resize(m_buffer.size() * 2);
+        const qint64 n = m_file.read(m_buffer.data() + m_tail, m_buffer.size() - m_tail);
+        if (n <= 0) {
+            m_atEnd = true;
+            m_failed = n < 0;
+            return;
+        }
+        m_tail += n;
+    }
+
     QFile& m_file;
+    QByteArray m_buffer;
+    qsizetype m_head = 0;
+    qsizetype m_tail = 0;
+    bool m_atEnd = false;
+    bool m_failed = false;
 };
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
 } // namespace
 
@@ -224,64 +273,116 @@ FileOutcome Importer::Import(const QString& fullName, const QString& name, Impor
     return outcome;
 }
 
+std::expected<void, RowError> Importer::storeLines(QFile& file, const LineSource& source, ForgStore& store,
+                                                   RunObserver& observer, FileOutcome& outcome)
+{
+    const bool collector = m_settings.type() == kImportCollector;
+    LineReader reader(file);
+    QByteArrayView bytes;
+    std::optional<RunningKey> key;
+    if (collector) {
+        const auto last = lastKey();
+        if (!last)
+            return std::unexpected(RowError{kNoLine, last.error()});
+        key.emplace(*last);
+    } else {
+        reader.next(bytes); // the column header
+    }
+    const QByteArray name = source.name.toUtf8();
+    ForgRows& rows = m_rows;
+    rows.clear();
+    LineSource lineSource = source;
+    while (reader.next(bytes)) {
+        lineSource.lineNumber = ++outcome.lines;
+        if ((outcome.lines - 1) % kProgressEvery == 0)
+            observer.status(source.name + u" - Sor: "_s + QString::number(outcome.lines));
+        if (!collector || !addRegularCollectorLine(bytes, rows, outcome.lines)) {
+            const QString line = cp1250::decode(bytes);
+            // A line of a delimited file that holds nothing is no call.
+            if (!collector && line.trimmed().isEmpty())
+                continue;
+            ImportedLine parsed =
+                collector ? parseCollectorLine(line, lineSource) : parseDelimitedLine(line, lineSource);
+            for (const Notice& defect : parsed.defects)
+                observer.notice(defect);
+            if (!parsed.defects.isEmpty())
+                ++outcome.defective;
+            if (!parsed.row)
+                continue;
+            rows.add(*parsed.row, outcome.lines);
+        }
+        const ForgRows::Row& row = rows.back();
+        // The collector never files a record without a real date and time:
+        // such a line is damage, and the file is not stored in part.
+        const std::string_view kezdnap = rows.text(row, ForgText::Kezdnap);
+        const std::string_view kezdido = rows.text(row, ForgText::Kezdido);
+        if (!isCallDate(kezdnap) || !isTimeOfDay(kezdido))
+            return std::unexpected(RowError{outcome.lines, u"érvénytelen dátum vagy idő: "_s + text(kezdnap) +
+                                                               u' ' + text(kezdido)});
+        if (collector) {
+            if (m_settings.accountCodes) {
+                const auto account = m_accounts.get(text(rows.text(row, ForgText::Azon1)));
+                if (!account)
+                    return std::unexpected(RowError{outcome.lines, account.error()});
+                rows.set(ForgText::Azon1, QStringView(*account));
+            }
+            rows.set(ForgText::Id, key->next());
+            rows.set(ForgText::Importfajl, std::string_view(name.constData(), size_t(name.size())));
+        }
+        ++outcome.stored;
+        if (rows.size() >= store.batchRows()) {
+            if (auto stored = store.store(rows); !stored)
+                return stored;
+            rows.clear();
+        }
+    }
+    if (reader.failed())
+        return std::unexpected(RowError{outcome.lines + 1, file.errorString()});
+    if (auto stored = store.store(rows); !stored)
+        return stored;
+    rows.clear();
+    return store.finish();
+}
+
 Result<> Importer::storeFile(QFile& file, const QString& fullName, const QString& name, ImportMode mode,
                              FileOutcome& outcome)
 {
     auto db = m_dm.acAdatok();
     if (!db)
         return std::unexpected(db.error());
-    const bool collector = m_settings.type() == kImportCollector;
-    LineReader reader(file);
-    QString line;
-    QString key;
-    if (collector) {
-        const auto last = lastKey();
-        if (!last)
-            return std::unexpected(last.error());
-        key = *last;
-    } else {
-        reader.next(line); // the column header
-    }
-    ForgInserter forg(*db, m_dm.dialect());
-    LineSource source{fullName, name, 0};
-    while (reader.next(line)) {
-        source.lineNumber = ++outcome.lines;
-        if ((outcome.lines - 1) % kProgressEvery == 0)
-            m_observer.status(name + u" - Sor: "_s + QString::number(outcome.lines));
-        // A line of a delimited file that holds nothing is no call.
-        if (!collector && line.trimmed().isEmpty())
-            continue;
-        ImportedLine parsed = collector ? parseCollectorLine(line, source) : parseDelimitedLine(line, source);
-        for (const Notice& defect : parsed.defects)
-            m_observer.notice(defect);
-        if (!parsed.defects.isEmpty())
-            ++outcome.defective;
-        std::optional<ForgRow>& row = parsed.row;
-        if (!row)
-            continue;
-        // The collector never files a record without a real date and time:
-        // such a line is damage, and the file is not stored in part.
-        if (!isCallDate(row->kezdnap) || !isTimeOfDay(row->kezdido))
-            return Failure(QString::number(outcome.lines) + u". sor: érvénytelen dátum vagy idő: "_s +
-                           row->kezdnap + u' ' + row->kezdido);
-        if (collector) {
-            if (m_settings.accountCodes) {
-                const auto account = m_accounts.get(row->azon1);
-                if (!account)
-                    return std::unexpected(QString::number(outcome.lines) + u". sor: "_s + account.error());
-                row->azon1 = *account;
-            }
-            key = AddToNumber(key, 1);
-            row->id = key;
+    const LineSource source{fullName, name, 0};
+    std::expected<void, RowError> stored;
+    {
+        auto indexes = DeferredIndexes::dropFor(*db, m_dm.dialect(), file.size());
+        if (!indexes)
+            return std::unexpected(indexes.error());
+        const std::unique_ptr<ForgStore> fast = fastForgStore(*db, m_dm.dialect());
+        stored = storeLines(file, source, *fast, m_observer, outcome);
+        if (stored) {
+            if (const auto rebuilt = indexes->rebuild(); !rebuilt)
+                stored = std::unexpected(RowError{kNoLine, rebuilt.error()});
         }
-        if (const auto added = forg.add(std::move(*row), outcome.lines); !added)
-            return std::unexpected(QString::number(added.error().lineNumber) + u". sor: "_s +
-                                   added.error().text);
-        ++outcome.stored;
     }
-    if (const auto flushed = forg.flush(); !flushed)
-        return std::unexpected(QString::number(flushed.error().lineNumber) + u". sor: "_s +
-                               flushed.error().text);
+    if (!stored && stored.error().lineNumber == kBatchFailed) {
+        // A batch failed as a whole. The file goes back, and is read again
+        // row by row (its messages were shown already) to name the line.
+        db->rollback();
+        m_accounts.rollback();
+        if (!db->transaction())
+            return std::unexpected(db->lastError().text());
+        const FileOutcome counted = outcome;
+        outcome.lines = outcome.stored = 0;
+        file.seek(0);
+        SilentObserver quiet;
+        const std::unique_ptr<ForgStore> careful = carefulForgStore(*db, m_dm.dialect());
+        stored = storeLines(file, source, *careful, quiet, outcome);
+        outcome.defective = counted.defective;
+    }
+    if (!stored && stored.error().lineNumber == kNoLine)
+        return std::unexpected(stored.error().text);
+    if (!stored)
+        return std::unexpected(QString::number(stored.error().lineNumber) + u". sor: "_s +
+                               stored.error().text);
     QSqlQuery importok(*db);
     importok.prepare(u"insert into Importok (nev, usr, dat, ido, tip, ut) values (?, ?, ?, ?, ?, ?)"_s);
     const QDateTime now = Clock::currentDateTime();

@@ -4,11 +4,14 @@
 #include "common/core/result.h"
 #include "import/core/account_codes.h"
 #include "import/core/discovery.h"
+#include "import/core/forg_insert.h"
+#include "import/core/forg_rows.h"
 #include "import/core/import_line.h"
 
 #include <QString>
 #include <QStringList>
 
+class ForgStore;
 class ParameterStore;
 class QFile;
 class Tdm1;
@@ -81,6 +84,8 @@ public:
 private:
     Result<> storeFile(QFile& file, const QString& fullName, const QString& name, ImportMode mode,
                        FileOutcome& outcome);
+    std::expected<void, RowError> storeLines(QFile& file, const LineSource& source, ForgStore& store,
+                                             RunObserver& observer, FileOutcome& outcome);
     Result<bool> recordedSinceTheSearch(const QString& name);
     Result<QString> lastKey();
 
@@ -91,6 +96,7 @@ private:
     ImportFiles m_files;
     AccountCodeCache m_accounts;
     QList<FileOutcome> m_outcomes;
+    ForgRows m_rows; // kept from batch to batch and file to file
 };
 
 QString modeLetter(ImportMode mode);

@@ -47,7 +47,7 @@ std::unique_ptr<SqliteBatchInsert> SqliteBatchInsert::open(QSqlDatabase db, cons
     if (!connection ||
         sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
         return nullptr;
-    std::unique_ptr<SqliteBatchInsert> batch(new SqliteBatchInsert(connection, statement));
+    std::unique_ptr<SqliteBatchInsert> batch(new SqliteBatchInsert(connection, statement, rows));
     batch->m_spans.reserve(size_t(rows * columns));
     return batch;
 }
@@ -110,4 +110,42 @@ bool SqliteBatchInsert::exec(const std::vector<const ForgRow*>& rows)
     const bool done = bound && sqlite3_step(m_statement) == SQLITE_DONE;
     sqlite3_reset(m_statement);
     return done;
+}
+
+bool SqliteBatchInsert::exec(const ForgRows& rows, qsizetype first)
+{
+    if (first + m_rows > rows.size())
+        return false;
+    sqlite3_reset(m_statement);
+    int i = 0;
+    // The texts stay in the rows' buffer until the statement has run. An
+    // empty text is bound as one, never as a missing value.
+    const auto bindText = [&](const ForgRows::Row& row, ForgText column) {
+        const std::string_view text = rows.text(row, column);
+        return sqlite3_bind_text(m_statement, ++i, text.empty() ? "" : text.data(), int(text.size()),
+                                 SQLITE_STATIC) == SQLITE_OK;
+    };
+    bool bound = true;
+    for (qsizetype n = first; n < first + m_rows && bound; ++n) {
+        const ForgRows::Row& r = rows.row(n);
+        bound = bindText(r, ForgText::Kezdnap) && bindText(r, ForgText::Kezdido) &&
+                bindText(r, ForgText::Hossz) && sqlite3_bind_int64(m_statement, ++i, r.cseng) == SQLITE_OK &&
+                bindText(r, ForgText::Hivoszam) && bindText(r, ForgText::Irany) &&
+                bindText(r, ForgText::Hivottszam) && bindText(r, ForgText::Azon1) &&
+                sqlite3_bind_int(m_statement, ++i, r.belso ? 1 : 0) == SQLITE_OK &&
+                bindText(r, ForgText::Id) && bindText(r, ForgText::Eszk1) && bindText(r, ForgText::Nev1) &&
+                bindText(r, ForgText::Eszk2) && bindText(r, ForgText::Nev2) &&
+                sqlite3_bind_double(m_statement, ++i, double(r.osszeg)) == SQLITE_OK &&
+                bindText(r, ForgText::Importfajl);
+    }
+    const bool done = bound && sqlite3_step(m_statement) == SQLITE_DONE;
+    if (!done)
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_handle));
+    sqlite3_reset(m_statement);
+    return done;
+}
+
+QString SqliteBatchInsert::lastError() const
+{
+    return m_error;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/core/import_line.h"
+#include "import/core/forg_rows.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>
@@ -29,13 +29,22 @@ public:
     // Binds the rows in order and runs the statement; false when it failed
     // (the caller finds the failing row through Qt's path).
     bool exec(const std::vector<const ForgRow*>& rows);
+    // Binds the statement's rows from rows, starting at row first, and runs it.
+    bool exec(const ForgRows& rows, qsizetype first);
+    // What the database said of the last failure.
+    QString lastError() const;
 
 private:
-    SqliteBatchInsert(sqlite3* handle, sqlite3_stmt* statement) : m_handle(handle), m_statement(statement) {}
+    SqliteBatchInsert(sqlite3* handle, sqlite3_stmt* statement, int rows)
+        : m_handle(handle), m_statement(statement), m_rows(rows)
+    {
+    }
     void appendText(const QString& text);
 
     sqlite3* m_handle;
     sqlite3_stmt* m_statement;
+    int m_rows;
+    QString m_error;
     QByteArray m_buffer; // the texts of one batch, kept until the statement has run
     std::vector<std::pair<qsizetype, qsizetype>> m_spans; // start and length of each text in m_buffer
 };

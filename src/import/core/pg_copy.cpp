@@ -1,33 +1,15 @@
 #include "import/core/pg_copy.h"
 
+#include "app/core/driver_handles.h"
+
 #include <QSqlDriver>
 #include <QVariant>
 
-#include <dlfcn.h>
 #include <libpq-fe.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Whether Qt's driver object works on the very libpq this program links
-// (see driverUsesOurLibrary of the embedded database's batch insert).
-bool driverUsesOurLibpq(const QSqlDriver* driver)
-{
-    static const bool shared = [driver] {
-        Dl_info info{};
-        const void* table = *reinterpret_cast<void* const*>(driver);
-        if (!dladdr(table, &info) || !info.dli_fname)
-            return false;
-        void* plugin = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-        if (!plugin)
-            return false;
-        const void* theirs = dlsym(plugin, "PQexec");
-        dlclose(plugin);
-        return theirs == reinterpret_cast<const void*>(&PQexec);
-    }();
-    return shared;
-}
 
 const char kCopy[] =
     "copy Forg (kezdnap, kezdido, hossz, cseng, hivoszam, irany, hivottszam, azon1, belso, ID, "
@@ -97,7 +79,7 @@ std::unique_ptr<PgCopyInsert> PgCopyInsert::open(QSqlDatabase db)
     // Qt names the handle by libpq's structure.
     if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
         return nullptr;
-    if (!driverUsesOurLibpq(db.driver()))
+    if (!driverUsesOurFunction(db.driver(), "PQexec", reinterpret_cast<const void*>(&PQexec)))
         return nullptr;
     PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
     if (!connection || PQstatus(connection) != CONNECTION_OK)

@@ -1,47 +1,13 @@
 #include "import/core/sqlite_batch.h"
 
-#include <QSqlDriver>
-#include <QVariant>
+#include "app/core/driver_handles.h"
 
-#include <dlfcn.h>
 #include <sqlite3.h>
-
-namespace {
-
-// Whether the driver object Qt made works on the very library this program
-// links: Qt's SQLite plugin may carry a copy of the database engine of its
-// own, and a handle of that copy must never reach this library's functions.
-// The plugin is asked, through the dynamic linker, which sqlite3_open_v2 it
-// uses; only when that is ours is the handle shared.
-bool driverUsesOurLibrary(const QSqlDriver* driver)
-{
-    static const bool shared = [driver] {
-        Dl_info info{};
-        // The object's class lives in the plugin's shared object.
-        const void* table = *reinterpret_cast<void* const*>(driver);
-        if (!dladdr(table, &info) || !info.dli_fname)
-            return false;
-        void* plugin = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-        if (!plugin)
-            return false;
-        const void* theirs = dlsym(plugin, "sqlite3_open_v2");
-        dlclose(plugin);
-        return theirs == reinterpret_cast<const void*>(&sqlite3_open_v2);
-    }();
-    return shared;
-}
-
-} // namespace
 
 std::unique_ptr<SqliteBatchInsert> SqliteBatchInsert::open(QSqlDatabase db, const QString& sql, int rows,
                                                            int columns)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    if (!driverUsesOurLibrary(db.driver()))
-        return nullptr;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* connection = sharedSqliteHandle(db);
     sqlite3_stmt* statement = nullptr;
     const QByteArray text = sql.toUtf8();
     if (!connection ||

@@ -1,6 +1,6 @@
 #include "lists/core/filter_query.h"
 
-#include "app/core/sqlite_handle.h"
+#include "app/core/driver_handles.h"
 
 #include <QSqlDriver>
 #include <QVariant>

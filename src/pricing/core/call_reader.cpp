@@ -1,6 +1,6 @@
 #include "pricing/core/call_reader.h"
 
-#include "app/core/sqlite_handle.h"
+#include "app/core/driver_handles.h"
 
 #include <QSqlDriver>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "pricing/core/fee_writer.h"
 
-#include "app/core/sqlite_handle.h"
+#include "app/core/driver_handles.h"
 
 #include <QLocale>
 #include <QSqlDriver>

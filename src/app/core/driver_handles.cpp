@@ -1,19 +1,22 @@
-#include "app/core/sqlite_handle.h"
+#include "app/core/driver_handles.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QVariant>
 
 #include <dlfcn.h>
 #include <sqlite3.h>
 
-namespace {
-
-// Qt's SQLite plugin may carry an engine of its own. The plugin is asked,
-// through the dynamic linker, which sqlite3_open_v2 it uses; only when that is
-// ours is the handle shared. The answer is the same for the whole run.
-bool driverUsesOurLibrary(const QSqlDriver* driver)
+bool driverUsesOurFunction(const QSqlDriver* driver, const char* name, const void* ours)
 {
-    static const bool shared = [driver] {
+    static QMutex guard;
+    static QHash<QByteArray, bool> known;
+    const QMutexLocker lock(&guard);
+    const auto found = known.constFind(QByteArray(name));
+    if (found != known.cend())
+        return *found;
+    const bool shared = [&] {
         Dl_info info{};
         // The object's class lives in the plugin's shared object.
         const void* table = *reinterpret_cast<void* const*>(driver);
@@ -22,14 +25,13 @@ bool driverUsesOurLibrary(const QSqlDriver* driver)
         void* plugin = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
         if (!plugin)
             return false;
-        const void* theirs = dlsym(plugin, "sqlite3_open_v2");
+        const void* theirs = dlsym(plugin, name);
         dlclose(plugin);
-        return theirs == reinterpret_cast<const void*>(&sqlite3_open_v2);
+        return theirs == ours;
     }();
+    known.insert(QByteArray(name), shared);
     return shared;
 }
-
-} // namespace
 
 sqlite3* sharedSqliteHandle(const QSqlDatabase& db)
 {
@@ -37,7 +39,7 @@ sqlite3* sharedSqliteHandle(const QSqlDatabase& db)
     const QVariant handle = driver ? driver->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
-    if (!driverUsesOurLibrary(driver))
+    if (!driverUsesOurFunction(driver, "sqlite3_open_v2", reinterpret_cast<const void*>(&sqlite3_open_v2)))
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
 }

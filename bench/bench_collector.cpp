@@ -10,6 +10,7 @@
 // Each case runs the given number of rounds (3 by default); the medians of
 // the rates by wall time and by processor time and their ratios are printed.
 
+#include "measure.h"
 #include "collector/core/collector_program.h"
 #include "common/core/cp1250.h"
 
@@ -23,7 +24,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -60,14 +60,6 @@ QByteArray callText(int count, bool configured)
                     .toLatin1();
     }
     return text;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 struct Rate {
@@ -182,13 +174,6 @@ Rate floor(const QString& root, const QByteArray& text, int lines, FloorWrites w
     if (written != lines)
         qFatal("the floor took %d of %d lines", written, lines);
     return rate;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Medians {

@@ -15,6 +15,8 @@
 // import's search beside a plain directory read and one select.
 // PostgreSQL needs TELORAN_TEST_PG (scripts/with-postgres starts a server).
 
+#include "bench_installation.h"
+#include "measure.h"
 #include "app/core/data_module.h"
 #include "app/core/installer.h"
 #include "app/core/schema.h"
@@ -36,7 +38,6 @@
 #include <fnmatch.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -60,45 +61,6 @@ void writeCallFile(const QString& path, qint64 lines)
     }
 }
 
-InstallOptions installOptions(const QString& backend, const QString& base)
-{
-    InstallOptions options;
-    options.baseDirectory = base;
-    options.userName = u"bench"_s;
-    options.userPassword = u"bench"_s;
-    if (backend == u"postgresql") {
-        options.type = DatabaseType::PgSql;
-        for (const QString& pair : qEnvironmentVariable("TELORAN_TEST_PG").split(u' ', Qt::SkipEmptyParts)) {
-            const QString name = pair.section(u'=', 0, 0);
-            const QString value = pair.section(u'=', 1);
-            if (name == u"host")
-                options.server = value;
-            else if (name == u"port")
-                options.port = value;
-            else if (name == u"dbname")
-                options.catalog = value;
-            else if (name == u"user")
-                options.databaseUser = value;
-        }
-    }
-    return options;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-long peakMemoryKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // Wall and processor seconds of one timed piece of work.
 struct Timing {
     double wall = 0;
@@ -112,13 +74,6 @@ template <typename Work> Timing timed(Work&& work)
     const double cpuBefore = cpuSeconds();
     work();
     return {double(timer.nsecsElapsed()) / 1e9, cpuSeconds() - cpuBefore};
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // ---- The floor's rows: the file's fixed columns, as the import stores them ----

@@ -9,6 +9,8 @@
 //     without pricing (the floor).
 // PostgreSQL needs TELORAN_TEST_PG (scripts/with-postgres starts a server).
 
+#include "bench_installation.h"
+#include "measure.h"
 #include "app/core/data_module.h"
 #include "app/core/installer.h"
 #include "app/core/parameter_store.h"
@@ -32,7 +34,6 @@
 
 #include <random>
 
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -217,15 +218,6 @@ double seconds(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// The machine may be shared: processor time says what the work itself costs.
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Wall-clock and processor time from a start.
 class Stopwatch {
 public:
@@ -250,13 +242,6 @@ private:
     QElapsedTimer m_timer;
     double m_cpu = 0;
 };
-
-long peakMemoryMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 int benchEngine(qint64 count)
 {
@@ -310,30 +295,6 @@ struct BenchDatabase {
     std::unique_ptr<ParameterStore> ceg;
     ParameterStore dij{[](const Notice& notice) { qWarning("%s", qPrintable(notice.text)); }};
 };
-
-InstallOptions installOptions(const QString& backend, const QString& base)
-{
-    InstallOptions options;
-    options.baseDirectory = base;
-    options.userName = u"bench"_s;
-    options.userPassword = u"bench"_s;
-    if (backend == u"postgresql") {
-        options.type = DatabaseType::PgSql;
-        for (const QString& pair : qEnvironmentVariable("TELORAN_TEST_PG").split(u' ', Qt::SkipEmptyParts)) {
-            const QString name = pair.section(u'=', 0, 0);
-            const QString value = pair.section(u'=', 1);
-            if (name == u"host")
-                options.server = value;
-            else if (name == u"port")
-                options.port = value;
-            else if (name == u"dbname")
-                options.catalog = value;
-            else if (name == u"user")
-                options.databaseUser = value;
-        }
-    }
-    return options;
-}
 
 void exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
 {
@@ -542,7 +503,7 @@ int benchRun(const QString& backend, qint64 count)
         << " priced; reading and pricing " << QString::number(prepareSeconds, 'f', 2) << " s (processor "
         << QString::number(prepareCpu, 'f', 2) << " s), writing "
         << QString::number(watch.wall() - prepareSeconds, 'f', 2) << " s (processor "
-        << QString::number(watch.cpu() - prepareCpu, 'f', 2) << " s); peak memory " << peakMemoryMiB()
+        << QString::number(watch.cpu() - prepareCpu, 'f', 2) << " s); peak memory " << peakMemoryKiB() / 1024
         << " MiB)" << Qt::endl;
 
     if (qEnvironmentVariableIsSet("BENCH_NO_FLOOR"))

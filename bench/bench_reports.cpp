@@ -6,6 +6,7 @@
 //   bench_reports [ROWS] [folder for the files] [CALLS]
 // Runs without a display (offscreen platform). Build it in a Release tree.
 
+#include "measure.h"
 #include "app/core/schema.h"
 #include "app/core/sql_dialect.h"
 #include "lists/core/call_lists.h"
@@ -25,7 +26,6 @@
 
 #include <cstdio>
 
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -50,24 +50,16 @@ ReportTable detailedCalls(int rows)
     return table;
 }
 
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Wall-clock time of a step (returned) and its processor time, which a busy
 // machine disturbs less.
 template <typename Step> double timed(const char* what, Step step)
 {
     QElapsedTimer timer;
-    const double processor = processorSeconds();
+    const double processor = cpuSeconds();
     timer.start();
     step();
     const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("%-32s %8.3f s (processor %.3f s)\n", what, seconds, processorSeconds() - processor);
+    std::printf("%-32s %8.3f s (processor %.3f s)\n", what, seconds, cpuSeconds() - processor);
     return seconds;
 }
 

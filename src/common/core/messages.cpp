@@ -14,6 +14,9 @@ QTextStream& errorStream()
     return stream;
 }
 
+
+} // namespace
+
 QString oneLine(const QString& text)
 {
     QString line = text;
@@ -22,8 +25,6 @@ QString oneLine(const QString& text)
     line.replace(u'\n', u' ');
     return line.simplified();
 }
-
-} // namespace
 
 int modalResultOfButton(QChar letter)
 {

@@ -10,6 +10,10 @@
 // install a reporter that shows the real dialogs; a headless run keeps the
 // default one, which writes to standard error; tests install a recorder.
 
+// A message's text on one line, for a command line or a log: its ";" line
+// breaks and its line ends become blanks.
+QString oneLine(const QString& text);
+
 // Modal results the callers compare with.
 enum ModalResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7, mrAll = 8 };
 

@@ -2,17 +2,13 @@
 
 #include "app/core/data_module.h"
 #include "app/core/users.h"
+#include "common/core/messages.h"
 
 #include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString oneLine(QString text)
-{
-    return text.replace(u';', u' ').simplified();
-}
 
 // The identifier of the user the run is recorded under: USR001 without a name.
 Result<QString> userIdentifier(Tdm1& dm, const QString& userName)

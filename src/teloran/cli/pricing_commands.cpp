@@ -1,5 +1,6 @@
 #include "teloran/cli/pricing_commands.h"
 
+#include "common/core/messages.h"
 #include "pricing/core/explain.h"
 #include "pricing/core/fee_parameters.h"
 #include "teloran/cli/command_line_context.h"
@@ -12,21 +13,20 @@ constexpr int kDone = 0;
 constexpr int kStopped = 1;
 constexpr int kNotStarted = 2;
 
-QString oneLine(QString text)
-{
-    return text.replace(u';', u' ').simplified();
-}
-
 // The context with the tariff parameters built on it, as the window program
-// has them after its start.
-Result<std::unique_ptr<TeloranContext>> openPricingContext(const QString& mainIniFileName, QTextStream& err)
+// has them after its start; nothing (the reason printed) when it cannot be had.
+std::unique_ptr<TeloranContext> openPricingContext(const QString& mainIniFileName, QTextStream& err)
 {
     auto context = openCommandLineContext(mainIniFileName, QString(), err);
-    if (!context)
-        return context;
-    if (!AlapdijOldalak(**context, printingSink(err)))
-        return Failure(u"A díjparaméterek nem olvashatók."_s);
-    return context;
+    if (!context) {
+        err << context.error() << Qt::endl;
+        return nullptr;
+    }
+    if (!AlapdijOldalak(**context, printingSink(err))) {
+        err << u"A díjparaméterek nem olvashatók."_s << Qt::endl;
+        return nullptr;
+    }
+    return std::move(*context);
 }
 
 } // namespace
@@ -34,12 +34,10 @@ Result<std::unique_ptr<TeloranContext>> openPricingContext(const QString& mainIn
 int runUnattendedPricing(const QString& mainIniFileName, const PricingSelection& selection, QTextStream& out,
                          QTextStream& err)
 {
-    const auto context = openPricingContext(mainIniFileName, err);
-    if (!context) {
-        err << context.error() << Qt::endl;
+    const std::unique_ptr<TeloranContext> context = openPricingContext(mainIniFileName, err);
+    if (!context)
         return kNotStarted;
-    }
-    TeloranContext& c = **context;
+    TeloranContext& c = *context;
     Dijszamolas run(c.dm(), *c.CegParameterek(), *c.DijParameterek());
     // The status texts are for a window's status line; nothing of them is printed.
     SilentObserver observer;
@@ -63,12 +61,10 @@ int runUnattendedPricing(const QString& mainIniFileName, const PricingSelection&
 int runExplainCall(const QString& mainIniFileName, const CallToPrice& call, QTextStream& out,
                    QTextStream& err)
 {
-    const auto context = openPricingContext(mainIniFileName, err);
-    if (!context) {
-        err << context.error() << Qt::endl;
+    const std::unique_ptr<TeloranContext> context = openPricingContext(mainIniFileName, err);
+    if (!context)
         return kNotStarted;
-    }
-    TeloranContext& c = **context;
+    TeloranContext& c = *context;
     const Result<PricingExplanation> explanation =
         explainCall(c.dm(), *c.CegParameterek(), *c.DijParameterek(), call);
     if (!explanation) {

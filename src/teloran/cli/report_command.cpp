@@ -2,6 +2,7 @@
 
 #include "app/core/data_module.h"
 #include "common/core/clock.h"
+#include "common/core/messages.h"
 #include "common/core/text_utils.h"
 #include "lists/core/report_export.h"
 #include "lists/core/report_lookup.h"
@@ -239,11 +240,6 @@ RunResult<PreparedList> prepareMasterList(TeloranContext& context, const ReportR
         return failed(kReportFailed, rows.error());
     return PreparedList{masterListReportName(request.master), title, std::move(*rows),
                         masterListVariables(request.order, title, common.listaido, common.cegazon)};
-}
-
-QString oneLine(QString text)
-{
-    return text.replace(u';', u' ').simplified();
 }
 
 } // namespace

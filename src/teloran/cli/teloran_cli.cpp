@@ -3,10 +3,11 @@
 #include "app/core/connection_settings.h"
 #include "app/core/startup.h"
 #include "app/core/users.h"
+#include "common/core/messages.h"
 #include "common/core/terminal.h"
+#include "pricing/core/explain.h"
 #include "pricing/core/table_files.h"
 #include "teloran/cli/command_line_context.h"
-#include "pricing/core/explain.h"
 #include "teloran/cli/pricing_commands.h"
 #include "teloran/cli/unattended_import.h"
 
@@ -172,7 +173,7 @@ int install(const TeloranCommand& command, QTextStream& out, QTextStream& err)
         return 1;
     const auto done = installTeloran(options);
     if (!done) {
-        err << QString(done.error()).replace(u';', u' ') << Qt::endl;
+        err << oneLine(done.error()) << Qt::endl;
         return 1;
     }
     out << u"Telepítve: "_s << *done << u" (fő felhasználó: "_s << options.userName << u", USR001)"_s
@@ -214,7 +215,7 @@ int check(const QString& iniName, QTextStream& out, QTextStream& err)
     }
     Tdm1& dm = (*context)->dm();
     if (auto data = dm.acAdatok(); !data) {
-        err << QString(data.error()).replace(u';', u' ') << Qt::endl;
+        err << oneLine(data.error()) << Qt::endl;
         return 1;
     }
     const auto rows = UserTable(dm).rows();

@@ -1,16 +1,12 @@
 #include "teloran/cli/unattended_import.h"
 
+#include "common/core/messages.h"
 #include "import/core/import_run.h"
 #include "teloran/cli/command_line_context.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString oneLine(QString text)
-{
-    return text.replace(u';', u' ').simplified();
-}
 
 // The messages about single lines and files go to standard error; the status
 // texts are for a window's status line only.

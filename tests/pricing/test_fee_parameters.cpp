@@ -240,6 +240,34 @@ private Q_SLOTS:
         QCOMPARE(tariff.notices, QList<Notice>());
     }
 
+    // The chooser offers the base set and the groups in use, at most six;
+    // an item's index gives back its set.
+    void chooserItems_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("groups off") << QStringList{u"KEZELES=0"_s, u"CSOPDRB=2"_s}
+                                    << QStringList{u" Alapértelmezett"_s};
+        QTest::newRow("two, one named")
+            << QStringList{u"KEZELES=1"_s, u"CSOPDRB=2"_s, u"MEGNEVA=Budai vonalak"_s}
+            << QStringList{u" Alapértelmezett"_s, u" \"A\" - Budai vonalak"_s, u" \"B\" - "_s};
+        QTest::newRow("eight count as six")
+            << QStringList{u"KEZELES=1"_s, u"CSOPDRB=8"_s}
+            << QStringList{u" Alapértelmezett"_s, u" \"A\" - "_s, u" \"B\" - "_s, u" \"C\" - "_s,
+                           u" \"D\" - "_s,       u" \"E\" - "_s, u" \"F\" - "_s};
+    }
+    void chooserItems()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QStringList, items);
+        TariffFixture tariff(settings);
+        QCOMPARE(groupChooserItems(*tariff.ceg, tariff.dij), items);
+        for (int index = 1; index < items.size(); ++index)
+            QCOMPARE(groupLetterOfItem(index), items[index].mid(2, 1));
+        QCOMPARE(groupLetterOfItem(0), QString());
+        QCOMPARE(groupLetterOfItem(-1), QString());
+    }
+
     // The minutes of a duration read part by part as the time reading does;
     // what is not a time of day cannot be priced.
     void minutes_data()

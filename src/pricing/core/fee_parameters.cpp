@@ -124,6 +124,19 @@ QString groupLetter(int g)
     return QString(QChar(char16_t(u'A' + g)));
 }
 
+QStringList groupChooserItems(const ParameterStore& cegParameterek, const ParameterStore& dijParameterek)
+{
+    QStringList items{u" Alapértelmezett"_s};
+    for (const QString& letter : GroupSettings::from(cegParameterek).setLetters().mid(1))
+        items.append(u" \""_s + letter + u"\" - "_s + dijParameterek.ParamC(u"MEGNEV"_s + letter));
+    return items;
+}
+
+QString groupLetterOfItem(int index)
+{
+    return index <= 0 ? QString() : groupLetter(index - 1);
+}
+
 ParameterDefinition AlapdijOldalak(const GroupSettings& groups)
 {
     ParameterDefinition definition{kCaption, {u"Körzetek"_s, u"Díjak"_s}, {}};

@@ -36,6 +36,14 @@ struct GroupSettings {
 // The letter of group index g (0 -> "A").
 QString groupLetter(int g);
 
+// The items of the group chooser dlCsopval: " Alapértelmezett" for the base
+// set, then for each group in use a blank, the letter in double quotes, a
+// blank, a minus, a blank and the group's name (MEGNEV of DijParameterek).
+QStringList groupChooserItems(const ParameterStore& cegParameterek, const ParameterStore& dijParameterek);
+// The set of a chooser item: "" for the base set (index 0) or when none was
+// chosen (-1), "A" for index 1, "B" for 2, ...
+QString groupLetterOfItem(int index);
+
 // The caption, page titles and item texts of DijParameterek: "Körzetek" and
 // "Díjak" always; with groups in use the page "Fővonalak" with the names and
 // trunk lines of all six groups, and two pages per group in use whose items

@@ -52,10 +52,7 @@ void TdlCsopval::fill()
 {
     qDeleteAll(m_items);
     m_items.clear();
-    QStringList texts{u" Alapértelmezett"_s};
-    for (const QString& letter : GroupSettings::from(m_ceg).setLetters().mid(1))
-        texts.append(u" \""_s + letter + u"\" - "_s + m_dij.ParamC(u"MEGNEV"_s + letter));
-    for (const QString& text : texts) {
+    for (const QString& text : groupChooserItems(m_ceg, m_dij)) {
         auto* item = new QRadioButton(text, rgCsop);
         const int index = int(m_items.size());
         item->setObjectName(u"rgCsop"_s + QString::number(index));
@@ -74,7 +71,7 @@ void TdlCsopval::rgCsopClick(int index)
 
 bool TdlCsopval::CsoportValasztas(int index)
 {
-    const QString letter = index <= 0 ? QString() : QString(QChar(char16_t(64 + index)));
+    const QString letter = groupLetterOfItem(index);
     if (const auto bound = m_dm.bindTariffGroup(letter); !bound) {
         Uzenet(bound.error(), u'H', u"R"_s);
         return false;

@@ -6,6 +6,7 @@
 #include "common/core/cp1250.h"
 #include "common/core/ini_file.h"
 #include "common/core/messages.h"
+#include "painted_texts.h"
 #include "temp_folder.h"
 #include "test_database.h"
 
@@ -63,27 +64,6 @@ struct ImportInstallation {
     TempFolder folder;
     std::unique_ptr<TeloranContext> context;
     Tdm1* dm = nullptr;
-};
-
-// Records each text of a status line as it is painted.
-class PaintedTexts : public QObject {
-public:
-    explicit PaintedTexts(QLabel* label) : m_label(label) { label->installEventFilter(this); }
-    ~PaintedTexts() override { m_label->removeEventFilter(this); }
-
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_label && event->type() == QEvent::Paint &&
-            (texts.isEmpty() || texts.last() != m_label->text()))
-            texts.append(m_label->text());
-        return false;
-    }
-
-private:
-    QLabel* m_label;
 };
 
 // True when `part` stands in `whole` in this order (other texts between).

@@ -6,6 +6,7 @@
 #include "common/ui/next_answer.h"
 #include "import/core/import_run.h"
 #include "modal_steps.h"
+#include "painted_texts.h"
 #include "pricing/ui/pricing_window.h"
 #include "tariff_fixture.h"
 #include "test_database.h"
@@ -57,26 +58,6 @@ struct WindowFixture {
 
 private:
     int m_key = 0;
-};
-
-// Records each text of a label as it is painted.
-class PaintedTexts : public QObject {
-public:
-    explicit PaintedTexts(QLabel* label) : m_label(label) { label->installEventFilter(this); }
-    ~PaintedTexts() override { m_label->removeEventFilter(this); }
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_label && event->type() == QEvent::Paint &&
-            (texts.isEmpty() || texts.last() != m_label->text()))
-            texts.append(m_label->text());
-        return false;
-    }
-
-private:
-    QLabel* m_label;
 };
 
 // Types a date into a date field as a user does: into the field, from its start.

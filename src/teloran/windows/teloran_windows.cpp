@@ -96,12 +96,13 @@ void TeloranWindows::runPricing(bool automatic)
 }
 
 // Made when first needed, after the login, over the tariff parameters the
-// start-up built (built here when nothing has: a file that cannot be read is
-// told by the store, and the chooser offers the base set alone).
+// start-up built; built here when nothing has (a failure has been told then).
 TdlCsopval& TeloranWindows::groupChooser()
 {
-    if (!m_context.DijParameterek())
-        [[maybe_unused]] const bool built = AlapdijOldalak(m_context, messageDialogSink());
+    if (!m_context.DijParameterek()) {
+        const bool built = AlapdijOldalak(m_context, messageDialogSink());
+        Q_UNUSED(built);
+    }
     if (!m_csopval)
         m_csopval = new TdlCsopval(m_context.dm(), *m_context.CegParameterek(), *m_context.DijParameterek(),
                                    m_main.get());

@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
